@@ -1,0 +1,239 @@
+#include "platform/date_time.h"
+
+#include <ctime>
+
+#include "platform/codepage.h"
+
+namespace velmora {
+namespace {
+
+// A cursor over a text with the scanning steps that date and time reading share.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : m_text(text) {}
+
+    void skipBlanks() {
+        while (m_pos < m_text.size() && m_text[m_pos] == ' ') ++m_pos;
+    }
+
+    // Blanks, then a run of digits that stops once the value reaches 1000.
+    bool number(int& value, int& digits) {
+        skipBlanks();
+        value = 0;
+        digits = 0;
+        while (m_pos < m_text.size() && value < 1000 && m_text[m_pos] >= '0' &&
+               m_text[m_pos] <= '9') {
+            value = value * 10 + (m_text[m_pos] - '0');
+            ++digits;
+            ++m_pos;
+        }
+        return digits > 0;
+    }
+
+    bool number(int& value) {
+        int digits = 0;
+        return number(value, digits);
+    }
+
+    // Blanks, then the given character.
+    bool character(std::optional<char> c) {
+        skipBlanks();
+        if (!c || m_pos >= m_text.size() || m_text[m_pos] != *c) return false;
+        ++m_pos;
+        return true;
+    }
+
+    // Blanks, then the given text in any letter case.
+    bool word(std::string_view w) {
+        if (w.empty()) return false;
+        skipBlanks();
+        if (!cp1251EqualNoCase(m_text.substr(m_pos, w.size()), w)) return false;
+        m_pos += w.size();
+        return true;
+    }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// +1 hour-of-day offset for an AM/PM marker, or -1 when none is there.
+int scanMarker(Scanner& s, const SystemFormats& f) {
+    if (s.word(f.timeAmString) || s.word("AM")) return 0;
+    if (s.word(f.timePmString) || s.word("PM")) return 12;
+    return -1;
+}
+
+std::string twoDigits(int v) {
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+}  // namespace
+
+DateOrder dateOrderOf(std::string_view pattern) {
+    for (char c : pattern) {
+        switch (cp1251Upper(c)) {
+            case 'D': return DateOrder::DayMonthYear;
+            case 'Y':
+            case 'E': return DateOrder::YearMonthDay;
+            case 'M': return DateOrder::MonthDayYear;
+            default: break;
+        }
+    }
+    return DateOrder::MonthDayYear;
+}
+
+bool isValidDate(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= daysInMonth(year, month);
+}
+
+std::optional<Date> readDate(std::string_view text, std::optional<char> separator,
+                             DateOrder order, int currentYear) {
+    Scanner s(text);
+    int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l3 = 0, l2 = 0;
+    if (!s.number(n1, l1) || !s.character(separator) || !s.number(n2, l2)) return std::nullopt;
+    Date d;
+    if (s.character(separator)) {
+        if (!s.number(n3, l3)) return std::nullopt;
+        int yearDigits = l3;
+        switch (order) {
+            case DateOrder::DayMonthYear: d = {n3, n2, n1}; break;
+            case DateOrder::MonthDayYear: d = {n3, n1, n2}; break;
+            case DateOrder::YearMonthDay:
+                d = {n1, n2, n3};
+                yearDigits = l1;
+                break;
+        }
+        if (yearDigits <= 2) {
+            const int base = currentYear - 50;
+            d.year += base / 100 * 100;
+            if (d.year < base) d.year += 100;
+        }
+    } else {
+        d.year = currentYear;
+        if (order == DateOrder::DayMonthYear) {
+            d.day = n1;
+            d.month = n2;
+        } else {
+            d.month = n1;
+            d.day = n2;
+        }
+    }
+    s.character(separator);
+    s.skipBlanks();
+    if (!s.atEnd() || !isValidDate(d.year, d.month, d.day)) return std::nullopt;
+    return d;
+}
+
+std::optional<Date> readShortDate(std::string_view text, const SystemFormats& formats,
+                                  int currentYear) {
+    return readDate(text, formats.dateSeparator, dateOrderOf(formats.shortDateFormat),
+                    currentYear);
+}
+
+std::string writeShortDate(const Date& date, const SystemFormats& formats) {
+    const std::string& f = formats.shortDateFormat;
+    std::string out;
+    for (std::size_t i = 0; i < f.size();) {
+        const char c = cp1251Upper(f[i]);
+        std::size_t run = 1;
+        while (i + run < f.size() && cp1251Upper(f[i + run]) == c) ++run;
+        if (c == 'D') {
+            out += run >= 2 ? twoDigits(date.day) : std::to_string(date.day);
+        } else if (c == 'M') {
+            out += run >= 2 ? twoDigits(date.month) : std::to_string(date.month);
+        } else if (c == 'Y') {
+            if (run <= 2) {
+                out += twoDigits(date.year % 100);
+            } else {
+                std::string y = std::to_string(date.year);
+                out += std::string(y.size() < 4 ? 4 - y.size() : 0, '0') + y;
+            }
+        } else if (f[i] == '/') {
+            out.append(run, formats.dateSeparator);
+        } else {
+            out.append(f, i, run);
+        }
+        i += run;
+    }
+    return out;
+}
+
+std::optional<Time> readTime(std::string_view text, char timeSeparator,
+                             const SystemFormats& formats) {
+    Scanner s(text);
+    int baseHour = scanMarker(s, formats);
+    Time t;
+    if (!s.number(t.hour) || !s.character(timeSeparator) || !s.number(t.minute))
+        return std::nullopt;
+    if (s.character(timeSeparator)) {
+        if (!s.number(t.second)) return std::nullopt;
+        if (s.character(formats.decimalSeparator) && !s.number(t.msec)) return std::nullopt;
+    }
+    if (baseHour < 0) baseHour = scanMarker(s, formats);
+    if (baseHour >= 0) {
+        if (t.hour == 0 || t.hour > 12) return std::nullopt;
+        if (t.hour == 12) t.hour = 0;
+        t.hour += baseHour;
+    }
+    s.skipBlanks();
+    if (!s.atEnd() || t.hour >= 24 || t.minute >= 60 || t.second >= 60 || t.msec >= 1000)
+        return std::nullopt;
+    return t;
+}
+
+std::string writeTime(const Time& time, char timeSeparator, const SystemFormats& formats) {
+    const std::string& f = formats.longTimeFormat;
+    std::string out;
+    for (std::size_t i = 0; i < f.size();) {
+        const char c = cp1251Upper(f[i]);
+        std::size_t run = 1;
+        while (i + run < f.size() && cp1251Upper(f[i + run]) == c) ++run;
+        auto field = [&](int v) { out += run >= 2 ? twoDigits(v) : std::to_string(v); };
+        if (c == 'H') {
+            field(time.hour);
+        } else if (c == 'M' || c == 'N') {
+            field(time.minute);
+        } else if (c == 'S') {
+            field(time.second);
+        } else if (c == ':') {
+            out.append(run, timeSeparator);
+        } else {
+            out.append(f, i, run);
+        }
+        i += run;
+    }
+    return out;
+}
+
+int weekday(const Date& date) {
+    // Days from 1970-01-01 (a Thursday), by the civil-from-days inverse.
+    const int y = date.year - (date.month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int mp = (date.month + 9) % 12;
+    const int doy = (153 * mp + 2) / 5 + date.day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long days = static_cast<long>(era) * 146097 + doe - 719468;
+    const long thursdayBased = ((days % 7) + 7) % 7;  // 0 = Thursday
+    return static_cast<int>((thursdayBased + 4) % 7) + 1;
+}
+
+Date today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace velmora

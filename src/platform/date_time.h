@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/system_formats.h"
+
+namespace velmora {
+
+/// A calendar date; valid only when isValidDate() says so.
+struct Date {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    friend bool operator==(const Date&, const Date&) = default;
+    friend auto operator<=>(const Date&, const Date&) = default;
+};
+
+/// A time of day as read from a log or a dialog.
+struct Time {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int msec = 0;
+    friend bool operator==(const Time&, const Time&) = default;
+};
+
+/// Order of day, month and year in a date text.
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+
+/// Order given by the first of the letters D, M, Y, E (any case) in a pattern:
+/// D -> day first, Y or E -> year first, M or none -> month first.
+DateOrder dateOrderOf(std::string_view pattern);
+
+bool isValidDate(int year, int month, int day);
+
+/// Reads a date text: numbers split by `separator` in the given order, blanks allowed before
+/// numbers and separators, a missing year meaning `currentYear`, one- or two-digit years put in
+/// the 100-year window starting 50 years before `currentYear`. No separator means every reading
+/// fails. Trailing text other than one separator and blanks fails.
+std::optional<Date> readDate(std::string_view text, std::optional<char> separator,
+                             DateOrder order, int currentYear);
+
+/// Reads a date written in the system's short date format (its separator and order).
+std::optional<Date> readShortDate(std::string_view text, const SystemFormats& formats,
+                                  int currentYear);
+
+/// Writes a date in the system's short date format.
+std::string writeShortDate(const Date& date, const SystemFormats& formats);
+
+/// Reads a time: optional AM/PM marker, hours, `timeSeparator`, minutes, optionally the
+/// separator and seconds (and the decimal separator and milliseconds), optional marker, blanks.
+std::optional<Time> readTime(std::string_view text, char timeSeparator,
+                             const SystemFormats& formats);
+
+/// Writes hours, minutes and seconds by the long time format, with `timeSeparator`
+/// between the parts.
+std::string writeTime(const Time& time, char timeSeparator, const SystemFormats& formats);
+
+/// Day of the week, 1 = Sunday ... 7 = Saturday.
+int weekday(const Date& date);
+
+/// Today's date from the system clock (local time).
+Date today();
+
+}  // namespace velmora

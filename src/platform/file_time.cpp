@@ -1,0 +1,27 @@
+#include "platform/file_time.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace velmora {
+
+FileTimeHalves splitHalves(std::uint64_t value) {
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFFu)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(value >> 32))};
+}
+
+std::optional<FileTimeHalves> fileCreationTime(const std::string& path) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_INO, &sx) != 0)
+        return std::nullopt;
+    if (sx.stx_mask & STATX_BTIME) {
+        // 100-nanosecond ticks, the resolution file systems commonly keep.
+        const auto ticks = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 10000000u +
+                           sx.stx_btime.tv_nsec / 100u;
+        return splitHalves(ticks);
+    }
+    // No birth time: the inode number survives appends and changes when the file is replaced.
+    return splitHalves(static_cast<std::uint64_t>(sx.stx_ino));
+}
+
+}  // namespace velmora
