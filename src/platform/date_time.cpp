@@ -53,6 +53,8 @@ public:
     }
 
     bool atEnd() const { return m_pos >= m_text.size(); }
+    std::size_t position() const { return m_pos; }
+    void rewind(std::size_t pos) { m_pos = pos; }
 
 private:
     std::string_view m_text;
@@ -103,8 +105,8 @@ std::optional<Date> readDate(std::string_view text, std::optional<char> separato
     int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l3 = 0, l2 = 0;
     if (!s.number(n1, l1) || !s.character(separator) || !s.number(n2, l2)) return std::nullopt;
     Date d;
-    if (s.character(separator)) {
-        if (!s.number(n3, l3)) return std::nullopt;
+    const std::size_t afterTwo = s.position();
+    if (s.character(separator) && s.number(n3, l3)) {
         int yearDigits = l3;
         switch (order) {
             case DateOrder::DayMonthYear: d = {n3, n2, n1}; break;
@@ -120,6 +122,7 @@ std::optional<Date> readDate(std::string_view text, std::optional<char> separato
             if (d.year < base) d.year += 100;
         }
     } else {
+        s.rewind(afterTwo);
         d.year = currentYear;
         if (order == DateOrder::DayMonthYear) {
             d.day = n1;
