@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "filter/filter_state.h"
+#include "platform/install_folder.h"
+#include "platform/system_formats.h"
+#include "tariff/prefix_list.h"
+
+namespace velmora {
+
+/// Binding slots of the substituted columns: In_Num, Ext_Line, Phone_Num.
+inline constexpr int kBindingSlots = 3;
+
+/// The shared application state. The main window owns one for the whole run, the CLI one per
+/// run; commands take it by reference. Nothing here is saved at exit.
+struct AppState {
+    /// False when start-up found no settings key: the installation folder is then unknown.
+    bool installed = false;
+    InstallFolder installFolder;
+    /// The system formats found at start-up; date reading always returns to these.
+    SystemFormats formats;
+    /// The application's time separator: the system's, then that of the last time or
+    /// duration item parsed.
+    char timeSeparator = ':';
+    FilterState filter;
+    std::array<bool, kBindingSlots> bound{};
+    /// Absent when start-up stopped before loading it; commands that need it check.
+    std::optional<std::vector<CCodes>> prefixList;
+    /// Folder of the "LogFile" alias under which call tables are opened; absent before
+    /// start-up registered it.
+    std::optional<std::string> logFileAlias;
+    double localCallCost = 0;
+    double totalCost = 0;
+    /// The call count label of the main window.
+    std::string callCountLabel = "0 Звонков";
+};
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <exception>
+#include <new>
+
+#include "platform/error.h"
+#include "platform/prompts.h"
+
+namespace velmora {
+
+/// Runs one command; an error that ends it is shown in the error box and the program goes on.
+/// Returns false when the command ended with an error.
+template <typename Command>
+bool runCommand(Prompts& prompts, Command&& command) {
+    try {
+        command();
+        return true;
+    } catch (const Error& e) {
+        prompts.showError(e.what());
+    } catch (const std::bad_alloc&) {
+        prompts.showError("Недостаточно памяти");
+    }
+    return false;
+}
+
+}  // namespace velmora

@@ -1,2 +1,0 @@
-// Keeps the domain library non-empty while its folders fill up.
-namespace velmora { void domainAnchor() {} }
