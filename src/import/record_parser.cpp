@@ -1,0 +1,220 @@
+#include "import/record_parser.h"
+
+#include <algorithm>
+
+#include "platform/codepage.h"
+#include "platform/error.h"
+#include "platform/numbers.h"
+
+namespace velmora {
+namespace {
+
+// The part of `text` from `start` on, `length` characters long; positions outside the text
+// hold nothing, so the part may be shorter or empty.
+std::string_view slice(std::string_view text, std::int64_t start, std::int64_t length) {
+    const auto size = static_cast<std::int64_t>(text.size());
+    const std::int64_t begin = std::clamp<std::int64_t>(start, 0, size);
+    const std::int64_t end = std::clamp<std::int64_t>(start + length, begin, size);
+    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+// The column a plain text item fills; none for the kinds that are read or worked through.
+std::optional<CallColumn> textColumnOf(ItemKind kind) {
+    switch (kind) {
+        case ItemKind::In_Num:
+            return CallColumn::In_Num;
+        case ItemKind::Ext_Line:
+            return CallColumn::Ext_Line;
+        case ItemKind::Bill_Code:
+            return CallColumn::Bill_Code;
+        case ItemKind::Dir:
+            return CallColumn::Dir;
+        case ItemKind::Cost:
+            return CallColumn::Cost;
+        case ItemKind::Place:
+            return CallColumn::Place;
+        case ItemKind::Prop_1:
+            return CallColumn::Prop_1;
+        case ItemKind::Prop_2:
+            return CallColumn::Prop_2;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A number read ahead from `text`; when it was not one, converting the text again throws the
+// conversion error that names it.
+std::int64_t numberOf(const std::optional<std::int32_t>& number, std::string_view text) {
+    return number ? *number : toInt(text);
+}
+
+// Digits of a telephone number: 0 to 9 and the characters of the value text with codes 33 to
+// 96 ("!" to the grave accent); blanks, lowercase and Cyrillic letters never count.
+std::array<bool, 256> digitSetOf(std::string_view extra) {
+    std::array<bool, 256> set{};
+    for (char c = '0'; c <= '9'; ++c) set[static_cast<unsigned char>(c)] = true;
+    for (const char c : extra) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 33 && code <= 96) set[code] = true;
+    }
+    return set;
+}
+
+}  // namespace
+
+RecordParser::RecordParser(const Template& tpl, const SystemFormats& formats, int currentYear)
+    : m_formats(formats),
+      m_currentYear(currentYear),
+      m_dateSeparator(formatSeparator(tpl.dateFormat)),
+      m_dateOrder(dateOrderOf(formatPattern(tpl.dateFormat))),
+      m_timeSeparator(formatSeparator(tpl.timeFormat)),
+      m_durationSeparator(formatSeparator(tpl.durationFormat)),
+      m_durationMinutesFirst(formatPattern(tpl.durationFormat) == "NN:SS") {
+    m_items.reserve(tpl.items.size());
+    for (const TemplateItem& item : tpl.items)
+        m_items.push_back({item.offset, item.length, item.kind(), item.isMandatory()});
+    m_params.reserve(tpl.numbParams.size());
+    for (const Numb_Param& param : tpl.numbParams) {
+        std::optional<std::size_t> column;
+        if (param.targetColumn >= 0 && param.targetColumn < static_cast<int>(callColumnCount))
+            column = static_cast<std::size_t>(param.targetColumn);
+        m_params.push_back({&param, parseInt(param.offsetText), parseInt(param.valueText), column,
+                            digitSetOf(param.valueText)});
+    }
+}
+
+void RecordParser::parse(std::string_view record, char& timeSeparator, CallRowSink& sink) {
+    m_row.texts.fill({});
+    m_row.date.reset();
+    m_dateSource = DateSource::None;
+    m_dateText = {};
+
+    for (const Item& item : m_items) {
+        if (!parseItem(item, slice(record, item.offset, item.length), timeSeparator)) return;
+    }
+
+    if (m_dateSource == DateSource::Param && !m_dateText.empty()) {
+        m_row.date = readShortDate(m_dateText, m_formats, m_currentYear);
+        if (!m_row.date)
+            throw ConversionError("'" + cp1251ToUtf8(m_dateText) + "' - недопустимая дата");
+    }
+    sink.append(m_row);
+}
+
+// Fills the columns of one item; false when the record is to be dropped.
+bool RecordParser::parseItem(const Item& item, std::string_view text, char& timeSeparator) {
+    switch (item.kind) {
+        case ItemKind::Date: {
+            const auto date = readDate(text, m_dateSeparator, m_dateOrder, m_currentYear);
+            if (!date && item.mandatory) return false;
+            m_row.date = date;
+            m_dateSource = date ? DateSource::Item : DateSource::None;
+            return true;
+        }
+        case ItemKind::Time: {
+            // A template without a time format has no separator to read with: every reading
+            // fails and the application's separator stays as it was.
+            if (m_timeSeparator) timeSeparator = *m_timeSeparator;
+            const auto time =
+                m_timeSeparator ? readTime(text, timeSeparator, m_formats) : std::nullopt;
+            if (!time) {
+                if (item.mandatory) return false;
+                setText(CallColumn::Time, {});
+                return true;
+            }
+            m_timeText = writeTime(*time, timeSeparator, m_formats);
+            setText(CallColumn::Time, m_timeText);
+            return true;
+        }
+        case ItemKind::Duration:
+            return readDuration(item, text, timeSeparator);
+        case ItemKind::DialledNumber:
+            applyParameters(text);
+            return true;
+        default:
+            if (const auto column = textColumnOf(item.kind)) setText(*column, text);
+            return true;
+    }
+}
+
+bool RecordParser::readDuration(const Item& item, std::string_view text, char& timeSeparator) {
+    if (m_durationSeparator) timeSeparator = *m_durationSeparator;
+    // Exchanges write durations as "MM'SS", "MM:SS" or with the hours blanked out.
+    m_duration.assign(text);
+    if (const auto quote = m_duration.find('\''); quote != std::string::npos)
+        m_duration[quote] = ':';
+    if (m_durationMinutesFirst)
+        m_duration.insert(0, "00:");
+    else if (m_duration.starts_with("   "))
+        m_duration.replace(0, 3, "00:");
+
+    const auto time =
+        m_durationSeparator ? readTime(m_duration, timeSeparator, m_formats) : std::nullopt;
+    if (time) {
+        m_durationText = writeTime(*time, timeSeparator, m_formats);
+        setText(CallColumn::Dlit, m_durationText);
+        return true;
+    }
+    if (item.mandatory) return false;
+    setText(CallColumn::Dlit, m_duration);
+    return true;
+}
+
+void RecordParser::applyParameters(std::string_view text) {
+    for (const Param& param : m_params) {
+        const auto value = valueOf(param, text);
+        if (!value || !param.column) continue;
+        if (*param.column == static_cast<std::size_t>(CallColumn::Date)) {
+            m_dateSource = DateSource::Param;
+            m_dateText = *value;
+        } else {
+            m_row.texts[*param.column] = *value;
+        }
+    }
+}
+
+// The value a parameter takes from a dialled-number item's text; none when it yields none.
+// Numbers are converted only where the value depends on them.
+std::optional<std::string_view> RecordParser::valueOf(const Param& param,
+                                                      std::string_view text) const {
+    const Numb_Param& source = *param.source;
+    const std::string_view marker = source.markerText;
+    const std::size_t found = marker.empty() ? std::string_view::npos : text.find(marker);
+    switch (source.paramKind()) {
+        case ParamKind::Fixed:
+            if (found == std::string_view::npos) return std::nullopt;
+            if (static_cast<std::int64_t>(found) != numberOf(param.offset, source.offsetText))
+                return std::nullopt;
+            return std::string_view(source.valueText);
+        case ParamKind::Variable: {
+            if (found == std::string_view::npos) return std::nullopt;
+            const std::int64_t start = static_cast<std::int64_t>(found + marker.size()) +
+                                       numberOf(param.offset, source.offsetText);
+            return slice(text, start, numberOf(param.length, source.valueText));
+        }
+        case ParamKind::Telephone: {
+            std::int64_t start = 0;
+            if (marker.empty()) {
+                start = numberOf(param.offset, source.offsetText);
+            } else if (found == std::string_view::npos) {
+                return std::string_view();
+            } else {
+                start = static_cast<std::int64_t>(found + marker.size());
+                if (!source.offsetText.empty()) start += numberOf(param.offset, source.offsetText);
+            }
+            if (start < 0 || start >= static_cast<std::int64_t>(text.size()))
+                return std::string_view();
+            std::size_t end = static_cast<std::size_t>(start);
+            while (end < text.size() && param.digits[static_cast<unsigned char>(text[end])]) ++end;
+            return text.substr(static_cast<std::size_t>(start),
+                               end - static_cast<std::size_t>(start));
+        }
+    }
+    return std::nullopt;
+}
+
+void RecordParser::setText(CallColumn column, std::string_view text) {
+    m_row.texts[static_cast<std::size_t>(column)] = text;
+}
+
+}  // namespace velmora
