@@ -1,1 +1,21 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/locale_formats.h"
+#include "app/qt_settings_store.h"
+#include "gui/main_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Velmora");
+    QApplication::setApplicationDisplayName("Velmora v1.0");
+    try {
+        velmora::QtSettingsStore settings;
+        velmora::TForm1 form1(settings, velmora::formatsOf(QLocale::system()));
+        form1.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), e.what());
+        return 1;
+    }
+}

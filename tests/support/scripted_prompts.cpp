@@ -11,7 +11,18 @@ const char* kindName(int kind) {
     return names[kind];
 }
 
+void fail(const std::string& what) {
+    ScriptedPrompts::failureReporter()(what);
+}
+
 }  // namespace
+
+std::function<void(const std::string&)>& ScriptedPrompts::failureReporter() {
+    static std::function<void(const std::string&)> reporter = [](const std::string& what) {
+        ADD_FAILURE() << what;
+    };
+    return reporter;
+}
 
 ScriptedPrompts::~ScriptedPrompts() {
     verifyAllShown();
@@ -40,22 +51,21 @@ ScriptedPrompts& ScriptedPrompts::expectError(std::string fragment) {
 
 void ScriptedPrompts::verifyAllShown() {
     for (const auto& step : m_script)
-        ADD_FAILURE() << "scripted " << kindName(static_cast<int>(step.kind))
-                      << " was never shown: " << step.text;
+        fail(std::string("scripted ") + kindName(static_cast<int>(step.kind)) +
+             " was never shown: " + step.text);
     m_script.clear();
 }
 
 std::optional<ScriptedPrompts::Step> ScriptedPrompts::next(Kind kind, const std::string& what) {
     if (m_script.empty()) {
-        ADD_FAILURE() << "unexpected " << kindName(static_cast<int>(kind)) << ": " << what;
+        fail(std::string("unexpected ") + kindName(static_cast<int>(kind)) + ": " + what);
         return std::nullopt;
     }
     Step step = m_script.front();
     m_script.pop_front();
     if (step.kind != kind) {
-        ADD_FAILURE() << "expected a " << kindName(static_cast<int>(step.kind)) << " ("
-                      << step.text << "), got a " << kindName(static_cast<int>(kind)) << ": "
-                      << what;
+        fail(std::string("expected a ") + kindName(static_cast<int>(step.kind)) + " (" +
+             step.text + "), got a " + kindName(static_cast<int>(kind)) + ": " + what);
         return std::nullopt;
     }
     return step;
@@ -66,8 +76,9 @@ Answer ScriptedPrompts::message(const std::string& text, const std::string& capt
     messages.push_back({text, caption, buttons});
     const auto step = next(Kind::Message, caption + ": " + text);
     if (!step) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-    EXPECT_EQ(step->text, text);
-    EXPECT_EQ(step->caption, caption);
+    if (step->text != text || step->caption != caption)
+        fail("message box differs: expected \"" + step->caption + ": " + step->text +
+             "\", shown \"" + caption + ": " + text + "\"");
     return step->answer;
 }
 
@@ -90,9 +101,8 @@ void ScriptedPrompts::setProgress(int percent) {
 void ScriptedPrompts::showError(const std::string& text) {
     errors.push_back(text);
     const auto step = next(Kind::Error, text);
-    if (step) {
-        EXPECT_NE(text.find(step->text), std::string::npos) << text;
-    }
+    if (step && text.find(step->text) == std::string::npos)
+        fail("error box \"" + text + "\" lacks \"" + step->text + "\"");
 }
 
 }  // namespace velmora::test

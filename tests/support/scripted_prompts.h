@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ public:
         std::string caption;
         Buttons buttons = Buttons::Ok;
     };
+
+    /// Reports a failed expectation; GoogleTest's ADD_FAILURE unless a suite sets its own
+    /// (Qt Test suites report through QTest::qFail).
+    static std::function<void(const std::string&)>& failureReporter();
 
     ~ScriptedPrompts() override;
 

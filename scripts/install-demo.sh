@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Prepares an installation folder: the six working subfolders, the demo data (files the person
+# already has are kept) and the settings file that points the program at the folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+home=${1:?usage: install-demo.sh FOLDER}
+mkdir -p "$home"
+home=$(cd "$home" && pwd)
+for sub in ATC Bases Logs Filters CSV_Files Tel_Codes; do
+  mkdir -p "$home/$sub"
+done
+cp -rn "$root/demo/." "$home/"
+
+config=${XDG_CONFIG_HOME:-$HOME/.config}/Obrin
+mkdir -p "$config"
+printf '[Settings]\nPath=%s\n' "$home" > "$config/Velmora.conf"
+echo "Installation folder: $home (settings: $config/Velmora.conf)"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds Velmora and runs every test suite.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+export QT_QPA_PLATFORM=offscreen
+cd "$root/build"
+ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "app/locale_formats.h"
+#include "app/qt_settings_store.h"
+#include "platform/codepage.h"
+#include "support/temp_dir.h"
+
+namespace velmora {
+namespace {
+
+TEST(QtSettingsStore, ReadsThePathOfTheSettingsGroup) {
+    test::TempDir dir;
+    const std::string ini = dir.write("Velmora.conf", "[Settings]\nPath=/srv/calls\n");
+    QtSettingsStore store(QString::fromStdString(ini));
+    EXPECT_TRUE(store.hasSettingsKey());
+    EXPECT_EQ(store.installPath(), "/srv/calls");
+
+    QtSettingsStore noValue(QString::fromStdString(dir.write("b.conf", "[Settings]\nOther=1\n")));
+    EXPECT_TRUE(noValue.hasSettingsKey());
+    EXPECT_EQ(noValue.installPath(), "");
+
+    QtSettingsStore noKey(QString::fromStdString(dir.write("c.conf", "[Other]\nPath=/x\n")));
+    EXPECT_FALSE(noKey.hasSettingsKey());
+    QtSettingsStore missing(QString::fromStdString(dir.file("none.conf")));
+    EXPECT_FALSE(missing.hasSettingsKey());
+}
+
+TEST(LocaleFormats, RussianCAndEnglish) {
+    const SystemFormats ru = formatsOf(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(ru.shortDateFormat, "dd.MM.yyyy");
+    EXPECT_EQ(ru.dateSeparator, '.');
+    EXPECT_EQ(ru.longTimeFormat, "H:mm:ss");
+    EXPECT_EQ(ru.timeSeparator, ':');
+    EXPECT_EQ(ru.decimalSeparator, ',');
+
+    const SystemFormats c = formatsOf(QLocale::c());
+    EXPECT_EQ(c.shortDateFormat, "dd.MM.yyyy");
+    EXPECT_EQ(c.decimalSeparator, ',');
+
+    const SystemFormats us = formatsOf(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(us.shortDateFormat, "M/d/yyyy");
+    EXPECT_EQ(us.dateSeparator, '/');
+    EXPECT_EQ(us.decimalSeparator, '.');
+    EXPECT_EQ(us.timeAmString, "AM");
+
+    const SystemFormats de = formatsOf(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(de.dateSeparator, '.');
+    EXPECT_EQ(de.decimalSeparator, ',');
+}
+
+}  // namespace
+}  // namespace velmora

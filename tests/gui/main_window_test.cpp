@@ -1,0 +1,139 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+
+#include <filesystem>
+
+#include "gui/main_window.h"
+#include "gui/support/qt_test_support.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+
+namespace velmora {
+namespace {
+
+class FixedSettings : public SettingsStore {
+public:
+    explicit FixedSettings(std::optional<std::string> path) : m_path(std::move(path)) {}
+    bool hasSettingsKey() const override { return m_path.has_value(); }
+    std::string installPath() const override { return m_path.value_or(""); }
+
+private:
+    std::optional<std::string> m_path;
+};
+
+bool enabled(TForm1& w, const char* name) {
+    return w.action(name)->isEnabled();
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        test::reportPromptFailuresToQtTest();
+        m_cwd = std::filesystem::current_path();
+    }
+    void cleanup() { std::filesystem::current_path(m_cwd); }
+
+    void opensWithMenuAndStatusAfterCompleteStartup() {
+        test::TempDir dir;
+        dir.write("Tel_Codes/Country_Codes.txt", "8;10;");
+        test::ScriptedPrompts prompts;
+        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        QCOMPARE(w.startupOutcome(), StartupOutcome::Complete);
+        QVERIFY(w.windowTitle().startsWith(QStringLiteral("Анализатор лог-файлов")));
+        QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0 Звонков"));
+        QCOMPARE(w.findChild<QProgressBar*>("ProgressBar1")->maximum(), 100);
+        QVERIFY(w.findChild<QWidget*>("Panel1")->isHidden());
+
+        for (const char* on : {"N1", "N2", "N3", "N7", "N8", "N9", "N13", "N5", "N6", "N10",
+                               "N14", "N24", "N26", "N29", "N27", "N28", "N25"})
+            QVERIFY2(enabled(w, on), on);
+        for (const char* off : {"N16", "N17", "N4", "N12", "N11", "N15", "N18", "N19", "N30",
+                                "N20", "N22"})
+            QVERIFY2(!enabled(w, off), off);
+        QVERIFY(!w.action("N22")->isVisible());
+        QCOMPARE(w.action("N24")->menu()->actions().size(), 6);
+        QCOMPARE(w.action("N7")->text(), QStringLiteral("Выход"));
+    }
+
+    void opensEvenWhenNotInstalledAndExitEnds() {
+        test::ScriptedPrompts prompts;
+        prompts.expectMessage(
+            "Программа установлена некорректно! Пожалуйста переустановите программу",
+            "Сообщение");
+        TForm1 w(FixedSettings(std::nullopt), SystemFormats{}, &prompts);
+        QCOMPARE(w.startupOutcome(), StartupOutcome::NotInstalled);
+        QVERIFY(!w.state().prefixList);
+        w.show();
+        w.action("N7")->trigger();
+        QVERIFY(!w.isVisible());
+        prompts.verifyAllShown();
+    }
+
+    void opensWhenThePrefixFileIsMissing() {
+        test::TempDir dir;
+        test::ScriptedPrompts prompts;
+        prompts.expectMessage("Файл " + dir.path() + "/Tel_Codes/Country_Codes.txt не найден!",
+                              "Сообщение");
+        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        QCOMPARE(w.startupOutcome(), StartupOutcome::PrefixFileMissing);
+        QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0 Звонков"));
+        prompts.verifyAllShown();
+    }
+
+    void commandStatesFollowTheTransitions() {
+        test::TempDir dir;
+        dir.write("Tel_Codes/Country_Codes.txt", "");
+        test::ScriptedPrompts prompts;
+        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+
+        w.enterDatabaseOpenState();
+        for (const char* on : {"N16", "N17", "N4", "N12", "N15", "N20", "N30"})
+            QVERIFY2(enabled(w, on), on);
+        QVERIFY(!enabled(w, "N2") && !enabled(w, "N3"));
+
+        w.setFilterBarShown(true);
+        QVERIFY(w.action("N15")->isChecked());
+        QVERIFY(!w.findChild<QWidget*>("Panel1")->isHidden());
+        QVERIFY(enabled(w, "N18") && enabled(w, "N19") && enabled(w, "N4"));
+        QVERIFY(!enabled(w, "N16") && !enabled(w, "N17"));
+
+        w.setBindingsState(true);
+        // closing while the filter bar is shown hides it and removes the tick
+        w.enterNoDatabaseState();
+        QVERIFY(!w.action("N15")->isChecked());
+        QVERIFY(w.findChild<QWidget*>("Panel1")->isHidden());
+        for (const char* off : {"N16", "N17", "N4", "N12", "N30", "N15", "N18", "N19", "N20"})
+            QVERIFY2(!enabled(w, off), off);
+        QVERIFY(enabled(w, "N2") && enabled(w, "N3"));
+        QVERIFY2(enabled(w, "N11"), "closing leaves the bindings' item as it was");
+
+        w.enterDatabaseOpenState();
+        w.setFilterBarShown(true);
+        w.setFilterBarShown(false);
+        QVERIFY(enabled(w, "N16") && enabled(w, "N17") && enabled(w, "N12"));
+        QVERIFY(!enabled(w, "N18") && !enabled(w, "N19"));
+    }
+
+    void callCountLabel() {
+        test::TempDir dir;
+        dir.write("Tel_Codes/Country_Codes.txt", "");
+        test::ScriptedPrompts prompts;
+        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        w.setCallCount(1234567);
+        QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("1234567 Звонков"));
+    }
+
+private:
+    std::filesystem::path m_cwd;
+};
+
+}  // namespace velmora
+
+QTEST_MAIN(velmora::MainWindowTest)
+#include "main_window_test.moc"
