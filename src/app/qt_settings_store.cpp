@@ -8,7 +8,9 @@ namespace {
 
 std::unique_ptr<QSettings> open(const QString& iniFile) {
     if (!iniFile.isEmpty()) return std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Obrin",
+    // The native format on Linux is INI text in ~/.config/Obrin/Velmora.conf, falling back
+    // to /etc/xdg/Obrin/Velmora.conf.
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Obrin",
                                        "Velmora");
 }
 

@@ -25,6 +25,15 @@ TEST(QtSettingsStore, ReadsThePathOfTheSettingsGroup) {
     EXPECT_FALSE(missing.hasSettingsKey());
 }
 
+TEST(QtSettingsStore, StandardFileUnderTheConfigFolder) {
+    test::TempDir dir;
+    dir.write("Obrin/Velmora.conf", "[Settings]\nPath=/home/calls\n");
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    QtSettingsStore store;
+    EXPECT_TRUE(store.hasSettingsKey());
+    EXPECT_EQ(store.installPath(), "/home/calls");
+}
+
 TEST(LocaleFormats, RussianCAndEnglish) {
     const SystemFormats ru = formatsOf(QLocale(QLocale::Russian, QLocale::Russia));
     EXPECT_EQ(ru.shortDateFormat, "dd.MM.yyyy");
