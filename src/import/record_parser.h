@@ -22,6 +22,7 @@ public:
     /// `tpl` must outlive the parser and stay unchanged. `currentYear` completes dates written
     /// without a year and places two-digit years (taken once for a whole import).
     RecordParser(const Template& tpl, const SystemFormats& formats, int currentYear);
+    RecordParser(Template&&, const SystemFormats&, int) = delete;
 
     /// Parses one record (without its line end) and hands its row to `sink`, unless a
     /// mandatory date, time or duration cannot be read (the record is dropped silently).
