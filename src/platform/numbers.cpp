@@ -46,7 +46,11 @@ std::string specialValue(double value) {
 }
 
 std::string badNumber(std::string_view text, const char* what) {
-    return "'" + cp1251ToUtf8(text) + "' " + what;
+    std::string message = "'";
+    message += cp1251ToUtf8(text);
+    message += "' ";
+    message += what;
+    return message;
 }
 
 }  // namespace

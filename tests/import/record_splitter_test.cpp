@@ -1,0 +1,105 @@
+#include "import/record_splitter.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace velmora {
+namespace {
+
+struct Split {
+    std::vector<std::string> records;
+    std::vector<int> progress;
+    SplitOutcome outcome;
+};
+
+Split split(std::string_view log, std::int64_t start = 0) {
+    test::TempDir dir;
+    const std::string path = dir.write("a.log", log);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    Split s;
+    s.outcome = splitRecords(
+        fd, static_cast<std::int64_t>(log.size()), start,
+        [&](std::string_view r) { s.records.emplace_back(r); },
+        [&](int p) { s.progress.push_back(p); });
+    ::close(fd);
+    return s;
+}
+
+using Records = std::vector<std::string>;
+
+TEST(RecordSplitting, LineEndsAndLeftovers) {
+    struct Case {
+        const char* name;
+        std::string log;
+        Records records;
+        std::int64_t nextOffset;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}, 8, ""},
+        {"lfcr and mixed", "ab\n\rcd\r\nef\n\r", {"ab", "cd", "ef"}, 12, ""},
+        {"last record without line end", "ab\r\ncd\r\nef", {"ab", "cd"}, 8, ""},
+        {"lone CR at the end", "ab\r\ncd\r", {"ab"}, 4, ""},
+        {"empty line", "ab\r\n\r\ncd\r\n", {"ab", "", "cd"}, 10, ""},
+        {"LF alone", "abc\ndef\n", {}, 0, "Ошибка4"},
+        {"CR alone", "abc\rdef\r\n", {}, 0, "Ошибка4"},
+        {"LF alone after good lines", "ab\r\ncd\nef", {"ab"}, 4, "Ошибка4"},
+        {"LF alone at the very end", "ab\r\ncd\n", {"ab"}, 4, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Split s = split(c.log);
+        EXPECT_EQ(s.records, c.records);
+        EXPECT_EQ(s.outcome.nextOffset, c.nextOffset);
+        EXPECT_EQ(s.outcome.formatErrorCaption, c.caption);
+    }
+}
+
+TEST(RecordSplitting, ResumesAtAnOffset) {
+    const Split s = split("ab\r\ncd\r\nef\r\n", 4);
+    EXPECT_EQ(s.records, (Records{"cd", "ef"}));
+    EXPECT_EQ(s.outcome.nextOffset, 12);
+}
+
+TEST(RecordSplitting, ProgressChangesOnlyAndNeverReaches100) {
+    std::string log;
+    for (int i = 0; i < 1000; ++i) log += "0123456789\r\n";
+    const Split s = split(log);
+    ASSERT_EQ(s.records.size(), 1000u);
+    ASSERT_FALSE(s.progress.empty());
+    EXPECT_EQ(s.progress.front(), 0);
+    EXPECT_EQ(s.progress.back(), 99);
+    for (std::size_t i = 1; i < s.progress.size(); ++i) EXPECT_GT(s.progress[i], s.progress[i - 1]);
+}
+
+TEST(RecordSplitting, RecordsLongerThanABlockAndThanAnyOldBuffer) {
+    const std::string longRecord(3 * (1 << 20) + 17, 'x');
+    const std::string log = "a\r\n" + longRecord + "\r\n" + std::string(300, 'y') + "\n\r";
+    const Split s = split(log);
+    ASSERT_EQ(s.records.size(), 3u);
+    EXPECT_EQ(s.records[1], longRecord);
+    EXPECT_EQ(s.records[2].size(), 300u);
+    EXPECT_EQ(s.outcome.nextOffset, static_cast<std::int64_t>(log.size()));
+}
+
+TEST(RecordSplitting, FileShorterThanTheSizeTakenStopsAtItsEnd) {
+    test::TempDir dir;
+    const std::string path = dir.write("a.log", "ab\r\ncd");
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    Records records;
+    const auto out = splitRecords(
+        fd, 100, 0, [&](std::string_view r) { records.emplace_back(r); }, [](int) {});
+    ::close(fd);
+    EXPECT_EQ(records, Records{"ab"});
+    EXPECT_EQ(out.nextOffset, 4);
+    EXPECT_TRUE(out.ok());
+}
+
+}  // namespace
+}  // namespace velmora
