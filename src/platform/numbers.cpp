@@ -193,9 +193,8 @@ std::string formatTwoDecimals(double value, char decimalSeparator) {
         (pos < d.point ? intPart : fraction) += digit;
     }
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    if (intPart.empty()) intPart = "0";
     std::string out = d.negative ? "-" : "";
-    out += intPart;
+    out += intPart.empty() ? std::string_view("0") : std::string_view(intPart);
     if (!fraction.empty()) {
         out += decimalSeparator;
         out += fraction;
