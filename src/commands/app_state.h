@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "filter/filter_state.h"
+#include "import/call_table.h"
 #include "platform/install_folder.h"
 #include "platform/system_formats.h"
 #include "tariff/prefix_list.h"
+#include "templates/template_model.h"
 
 namespace velmora {
 
@@ -27,6 +29,10 @@ struct AppState {
     /// duration item parsed.
     char timeSeparator = ':';
     FilterState filter;
+    /// The call table of the open call database.
+    CallTable callTable;
+    /// The template of the open call database; absent when none is open.
+    std::optional<Template> currentTemplate;
     std::array<bool, kBindingSlots> bound{};
     /// Absent when start-up stopped before loading it; commands that need it check.
     std::optional<std::vector<CCodes>> prefixList;

@@ -9,11 +9,14 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "commands/call_database.h"
+#include "commands/command_runner.h"
 #include "gui/call_grid_columns.h"
+#include "gui/call_grid_model.h"
 #include "gui/qt_prompts.h"
 
 namespace velmora {
@@ -106,6 +109,9 @@ void TForm1::buildMenu() {
     }
     action("N15")->setCheckable(true);
     action("N22")->setVisible(false);
+    connect(action("N2"), &QAction::triggered, this, &TForm1::N2Click);
+    connect(action("N3"), &QAction::triggered, this, &TForm1::N3Click);
+    connect(action("N4"), &QAction::triggered, this, &TForm1::N4Click);
     connect(action("N7"), &QAction::triggered, this, &TForm1::N7Click);
 }
 
@@ -135,11 +141,15 @@ void TForm1::buildCentralArea() {
     m_grid->setObjectName("DBGridEh1");
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* headerModel = new QStandardItemModel(0, int(kGridColumns.size()), m_grid);
-    for (std::size_t i = 0; i < kGridColumns.size(); ++i)
-        headerModel->setHeaderData(int(i), Qt::Horizontal, QString::fromUtf8(kGridColumns[i].title));
-    m_grid->setModel(headerModel);
+    m_gridModel = new CallGridModel(m_state, m_grid);
+    m_grid->setModel(m_gridModel);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(18);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TForm1::keepColumnWidthsInLimits);
     for (std::size_t i = 0; i < kGridColumns.size(); ++i) {
         m_grid->setColumnWidth(int(i), kGridColumns[i].width);
         m_grid->setColumnHidden(int(i), !kGridColumns[i].visible);
@@ -217,13 +227,36 @@ void TForm1::updateScrollRange(bool databaseOpen) {
     m_scrollBox->widget()->setMinimumWidth(sum + (databaseOpen ? 44 : 28));
 }
 
+void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {
+    const GridColumn& c = kGridColumns[static_cast<std::size_t>(column)];
+    if (!c.visible || c.maxWidth == 0) return;
+    const int limited = std::clamp(newWidth, c.minWidth, c.maxWidth);
+    if (limited != newWidth) m_grid->setColumnWidth(column, limited);
+}
+
+void TForm1::showCallTable() {
+    m_gridModel->reload();
+}
+
+void TForm1::N2Click() {
+    runCommand(*m_prompts, [&] { createDatabase(m_state, *m_prompts, *this); });
+}
+
+void TForm1::N3Click() {
+    runCommand(*m_prompts, [&] { openDatabase(m_state, *m_prompts, *this); });
+}
+
+void TForm1::N4Click() {
+    runCommand(*m_prompts, [&] { closeDatabase(m_state, *this); });
+}
+
 void TForm1::N7Click() {
     shutdown(m_state);
     close();
 }
 
 void TForm1::FormClose() {
-    // The call table is closed here once call databases exist.
+    runCommand(*m_prompts, [&] { m_state.callTable.close(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "commands/app_state.h"
+#include "commands/main_view.h"
 #include "commands/startup.h"
 
 class QAction;
@@ -14,9 +15,11 @@ class QTableView;
 
 namespace velmora {
 
+class CallGridModel;
+
 /// The main window: the call grid, the filter bar, the status row and every command's menu
 /// item. Owns the shared application state for the whole run.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public MainView {
     Q_OBJECT
 public:
     /// Builds the window and runs the start-up sequence. Prompts default to Qt dialogs over
@@ -32,28 +35,34 @@ public:
     QAction* action(const char* name) const;
 
     /// Command states: a call database was created or opened.
-    void enterDatabaseOpenState();
+    void enterDatabaseOpenState() override;
     /// Command states: the call database was closed.
-    void enterNoDatabaseState();
+    void enterNoDatabaseState() override;
     /// Command states: the filter bar is shown or hidden.
     void setFilterBarShown(bool shown);
     /// Command states: a binding was made, or removed with `anyBound` left.
     void setBindingsState(bool anyBound);
     /// Sets the call count label to "<count> Звонков".
-    void setCallCount(long long count);
+    void setCallCount(long long count) override;
     /// Sets the scroll range of the grid after a database was opened or closed.
-    void updateScrollRange(bool databaseOpen);
+    void updateScrollRange(bool databaseOpen) override;
+    /// The grid shows the call table anew.
+    void showCallTable() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
+    void N2Click();
+    void N3Click();
+    void N4Click();
     void N7Click();
 
 private:
     void buildMenu();
     void buildCentralArea();
     void enable(std::initializer_list<const char*> names, bool on);
+    void keepColumnWidthsInLimits(int column, int oldWidth, int newWidth);
     void FormClose();
 
     AppState m_state;
@@ -63,6 +72,7 @@ private:
     QScrollArea* m_scrollBox = nullptr;
     QWidget* m_panel1 = nullptr;
     QTableView* m_grid = nullptr;
+    CallGridModel* m_gridModel = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QLabel* m_label2 = nullptr;
 };

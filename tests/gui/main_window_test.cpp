@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QTableView>
 #include <QTest>
 
 #include <filesystem>
@@ -118,6 +120,58 @@ private slots:
         w.setFilterBarShown(false);
         QVERIFY(enabled(w, "N16") && enabled(w, "N17") && enabled(w, "N12"));
         QVERIFY(!enabled(w, "N18") && !enabled(w, "N19"));
+    }
+
+    void createOpenAndCloseThroughTheMenu() {
+        test::TempDir dir;
+        dir.write("Tel_Codes/Country_Codes.txt", "");
+        const std::string atc = dir.write("ATC/a.atc", "0\n8\n1\n1\n.DD.MM.YY\n9\n3\n4\n0\n");
+        const std::string log =
+            dir.write("Logs/a.log", "15.03.03 101\r\n16.03.03 102\r\nheader line\r\n");
+        InstallFolder(dir.path()).createAll();
+        const std::string table = dir.file("Bases/calls.dbf");
+        test::ScriptedPrompts prompts;
+        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        auto* grid = w.findChild<QTableView*>("DBGridEh1");
+        auto* label = w.findChild<QLabel*>("Label2");
+
+        prompts.expectSaveFile(table).expectOpenFile(atc).expectOpenFile(log);
+        w.action("N2")->trigger();
+        prompts.verifyAllShown();
+        QCOMPARE(label->text(), QStringLiteral("2 Звонков"));
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("15.03.2003"));
+        QCOMPARE(grid->model()->index(1, 3).data().toString(), QStringLiteral("102"));
+        QVERIFY(!enabled(w, "N2") && enabled(w, "N4"));
+        // scroll range: all fifteen widths plus 44
+        QCOMPARE(w.findChild<QScrollArea*>("ScrollBox1")->widget()->minimumWidth(), 873 + 44);
+
+        w.setFilterBarShown(true);
+        w.action("N4")->trigger();
+        QCOMPARE(label->text(), QStringLiteral("0 Звонков"));
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QVERIFY(w.findChild<QWidget*>("Panel1")->isHidden());
+        QVERIFY(enabled(w, "N2") && enabled(w, "N3") && !enabled(w, "N4"));
+        QCOMPARE(w.findChild<QScrollArea*>("ScrollBox1")->widget()->minimumWidth(), 873 + 28);
+
+        prompts.expectOpenFile(table);
+        w.action("N3")->trigger();
+        prompts.verifyAllShown();
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(label->text(), QStringLiteral("2 Звонков"));
+    }
+
+    void columnWidthsStayWithinTheirLimits() {
+        test::TempDir dir;
+        dir.write("Tel_Codes/Country_Codes.txt", "");
+        test::ScriptedPrompts prompts;
+        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        auto* grid = w.findChild<QTableView*>("DBGridEh1");
+        grid->setColumnWidth(0, 200);
+        QCOMPARE(grid->columnWidth(0), 80);
+        grid->setColumnWidth(3, 10);
+        QCOMPARE(grid->columnWidth(3), 99);
+        QVERIFY(grid->isColumnHidden(4));
     }
 
     void callCountLabel() {

@@ -1,0 +1,186 @@
+#include "commands/call_database.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "commands/startup.h"
+#include "import/companion_file.h"
+#include "import/record_parser.h"
+#include "import/record_splitter.h"
+#include "platform/codepage.h"
+#include "platform/error.h"
+#include "platform/file_time.h"
+#include "platform/text_file.h"
+#include "templates/template_file.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kTableFilter = "DBF файл (.dbf) (*.dbf);;Все файлы (*)";
+constexpr const char* kCannotOpen = "Невозможно открыть файл!";
+
+// Closes a log descriptor on every way out of the command.
+class LogFile {
+public:
+    explicit LogFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~LogFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    std::int64_t size() const {
+        struct stat st {};
+        return ::fstat(m_fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+    }
+
+private:
+    int m_fd;
+};
+
+// Whatever way the command ends, the rows appended so far reach the file and the grid.
+class ShowTableOnExit {
+public:
+    ShowTableOnExit(CallTable& table, MainView& view) : m_table(table), m_view(view) {}
+    ~ShowTableOnExit() {
+        try {
+            if (m_table.mode() == CallTable::Mode::Writing) m_table.flush();
+        } catch (const Error&) {
+            // the engine's own error already ended the command
+        }
+        m_view.showCallTable();
+    }
+
+private:
+    CallTable& m_table;
+    MainView& m_view;
+};
+
+// Creates the table, or keeps the existing one when the person says No.
+void createCallTable(AppState& state, Prompts& prompts, const std::string& path) {
+    if (state.callTable.isOpen()) state.callTable.close();
+    if (std::filesystem::exists(path) &&
+        prompts.message("Перезаписать таблицу " + path + "?", "Существующая таблица",
+                        Buttons::YesNo) == Answer::No) {
+        state.callTable.openForWriting(path);
+    } else {
+        state.callTable.create(path);
+    }
+}
+
+}  // namespace
+
+CreateOutcome createDatabase(AppState& state, Prompts& prompts, MainView& view) {
+    const auto tablePath = prompts.chooseSaveFile(
+        {"Введите имя создаваемой базы телефонных звонков",
+         state.installFolder.path(Subfolder::Bases), kTableFilter, "dbf", "", false});
+    if (!tablePath) return CreateOutcome::Stopped;
+    registerLogFileAlias(state, *tablePath);
+    createCallTable(state, prompts, *tablePath);
+    ShowTableOnExit showTable(state.callTable, view);
+
+    const auto templatePath =
+        prompts.chooseOpenFile({"Выбирите шаблон базы данных", state.installFolder.path(Subfolder::Atc),
+                                "ATC файл (.atc) (*.atc)", "atc", "", false});
+    if (!templatePath) return CreateOutcome::Stopped;
+    const auto templateBytes = readWholeFile(*templatePath);
+    if (!templateBytes) {
+        prompts.message(kCannotOpen, "Ошибка");
+        return CreateOutcome::Stopped;
+    }
+    CompanionFile companion;
+    companion.templateBlock = makeTemplateBlock(*templateBytes);
+    state.currentTemplate = readTemplateText(*templateBytes);
+
+    const auto logPath = prompts.chooseOpenFile(
+        {"Выбирите лог файл для загрузки в базу", state.installFolder.path(Subfolder::Logs),
+         "Все файлы (*);;TXT файл (.txt) (*.txt)", "", "", false});
+    if (!logPath) return CreateOutcome::Stopped;
+    {
+        const LogFile log(*logPath);
+        if (!log.isOpen()) {
+            prompts.message(kCannotOpen, "Ошибка");
+            return CreateOutcome::Stopped;
+        }
+        companion.logPath = utf8ToCp1251(*logPath);
+        const std::int64_t size = log.size();
+        if (size < 5) {
+            prompts.message("Выбранный файл пуст!", "Сообщение");
+            return CreateOutcome::Stopped;
+        }
+        prompts.setProgress(0);
+        RecordParser parser(*state.currentTemplate, state.formats, today().year);
+        const SplitOutcome split = splitRecords(
+            log.fd(), size, 0,
+            [&](std::string_view record) {
+                parser.parse(record, state.timeSeparator, state.callTable);
+            },
+            [&](int percent) { prompts.setProgress(percent); });
+        if (!split.ok()) {
+            prompts.message(kBadLogFormat, split.formatErrorCaption);
+            return CreateOutcome::Stopped;
+        }
+        companion.nextOffset = split.nextOffset;
+        view.setCallCount(state.callTable.rowCount());
+        state.callTable.backToReading();
+    }
+    view.enterDatabaseOpenState();
+    view.updateScrollRange(true);
+
+    prompts.setProgress(0);
+    if (::access(logPath->c_str(), R_OK) != 0) {
+        prompts.message(kCannotOpen, "Ошибка");
+        return CreateOutcome::NoCompanionFile;
+    }
+    const auto created = fileCreationTime(*logPath);
+    if (!created) {
+        prompts.message("Невозможно получить дату создания файла " + *logPath + "!", "Ошибка");
+        return CreateOutcome::NoCompanionFile;
+    }
+    companion.creationTime = *created;
+    try {
+        writeFileAtomically(companionPath(*tablePath), companionText(companion));
+    } catch (const Error&) {
+        prompts.message("Невозможно создать файл!", "Сообщение");
+        return CreateOutcome::NoCompanionFile;
+    }
+    return CreateOutcome::Complete;
+}
+
+bool openDatabase(AppState& state, Prompts& prompts, MainView& view) {
+    const auto tablePath = prompts.chooseOpenFile({"Введите имя базы данных",
+                                                   state.installFolder.path(Subfolder::Bases),
+                                                   kTableFilter, "dbf", "", false});
+    if (!tablePath) return false;
+    const std::string prm = companionPath(*tablePath);
+    const auto text = readWholeFile(prm);
+    if (!text) {
+        prompts.message("Файл " + prm + " не найден!", "Сообщение");
+        return false;
+    }
+    Template tpl = readTemplateText(companionTemplate(*text));
+    registerLogFileAlias(state, *tablePath);
+    if (state.callTable.isOpen()) state.callTable.close();
+    state.callTable.openForReading(*tablePath);
+    state.currentTemplate = std::move(tpl);
+    view.showCallTable();
+    view.enterDatabaseOpenState();
+    view.updateScrollRange(true);
+    view.setCallCount(state.callTable.rowCount());
+    return true;
+}
+
+void closeDatabase(AppState& state, MainView& view) {
+    state.callTable.close();
+    view.showCallTable();
+    view.enterNoDatabaseState();
+    view.updateScrollRange(false);
+    view.setCallCount(0);
+    state.currentTemplate.reset();
+}
+
+}  // namespace velmora

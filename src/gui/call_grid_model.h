@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "commands/app_state.h"
+
+namespace velmora {
+
+/// The grid's view of the open call table: rows are read from the table when the grid asks
+/// for them, never copied.
+class CallGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit CallGridModel(const AppState& state, QObject* parent = nullptr);
+
+    /// The table was opened, closed or changed: the grid asks again for everything.
+    void reload();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    const AppState& m_state;
+    int m_rows = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# velmora-cli create/count: the create command's output, messages and exit codes.
+set -u
+cli=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ "$2" != "$3" ]]; then
+    echo "FAIL $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+
+printf '0\n8\n1\n1\n.DD.MM.YY\n9\n3\n4\n0\n' > "$dir/a.atc"
+printf '15.03.03 101\r\n16.03.03 102\r\n' > "$dir/a.log"
+
+out=$("$cli" create --table "$dir/t.dbf" --template "$dir/a.atc" --log "$dir/a.log" 2>"$dir/err")
+check "create exit" 0 $?
+check "create output" "2 Звонков" "$out"
+check "companion written" yes "$([[ -f $dir/t.prm ]] && echo yes)"
+check "count" 2 "$("$cli" count --table "$dir/t.dbf")"
+
+"$cli" create --table "$dir/t.dbf" --template "$dir/a.atc" --log "$dir/a.log" --append >/dev/null 2>&1
+check "append keeps rows" 4 "$("$cli" count --table "$dir/t.dbf")"
+"$cli" create --table "$dir/t.dbf" --template "$dir/a.atc" --log "$dir/a.log" >/dev/null 2>&1
+check "overwrite replaces rows" 2 "$("$cli" count --table "$dir/t.dbf")"
+
+printf 'abc\ndef\n' > "$dir/lf.log"
+"$cli" create --table "$dir/u.dbf" --template "$dir/a.atc" --log "$dir/lf.log" >/dev/null 2>"$dir/err"
+check "LF-only log fails" 1 $?
+check "LF-only message" "Ошибка4: Не правильный формат лог-файла!" "$(cat "$dir/err")"
+
+"$cli" create --table "$dir/v.dbf" --template "$dir/none.atc" --log "$dir/a.log" >/dev/null 2>"$dir/err"
+check "missing template fails" 1 $?
+check "missing template message" "Ошибка: Невозможно открыть файл!" "$(cat "$dir/err")"
+
+"$cli" count --table "$dir/none.dbf" >/dev/null 2>&1
+check "count of a missing table fails" 1 $?
+"$cli" frobnicate >/dev/null 2>&1
+check "unknown command" 2 $?
+"$cli" --help >/dev/null
+check "help" 0 $?
+
+if ((failures)); then
+  echo "$failures failed"
+  exit 1
+fi
+echo "all passed"
