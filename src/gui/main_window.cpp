@@ -18,6 +18,7 @@
 #include "gui/call_grid_columns.h"
 #include "gui/call_grid_model.h"
 #include "gui/qt_prompts.h"
+#include "gui/template_wizard.h"
 
 namespace velmora {
 namespace {
@@ -113,6 +114,8 @@ void TForm1::buildMenu() {
     connect(action("N3"), &QAction::triggered, this, &TForm1::N3Click);
     connect(action("N4"), &QAction::triggered, this, &TForm1::N4Click);
     connect(action("N7"), &QAction::triggered, this, &TForm1::N7Click);
+    connect(action("N9"), &QAction::triggered, this, &TForm1::N9Click);
+    connect(action("N13"), &QAction::triggered, this, &TForm1::N13Click);
 }
 
 void TForm1::buildCentralArea() {
@@ -253,6 +256,16 @@ void TForm1::N4Click() {
 void TForm1::N7Click() {
     shutdown(m_state);
     close();
+}
+
+void TForm1::N9Click() {
+    TForm2 wizard(TForm2::Mode::NewTemplate, *m_prompts, m_state.installFolder, this);
+    wizard.exec();
+}
+
+void TForm1::N13Click() {
+    TForm2 wizard(TForm2::Mode::EditTemplate, *m_prompts, m_state.installFolder, this);
+    wizard.exec();
 }
 
 void TForm1::FormClose() {

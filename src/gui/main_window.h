@@ -57,6 +57,8 @@ private slots:
     void N3Click();
     void N4Click();
     void N7Click();
+    void N9Click();
+    void N13Click();
 
 private:
     void buildMenu();
