@@ -11,6 +11,13 @@ for sub in ATC Bases Logs Filters CSV_Files Tel_Codes; do
 done
 cp -rn "$root/demo/." "$home/"
 
+# A ready call database made from the demo log, for "Открыть...".
+cli="$root/build/src/velmora-cli"
+if [[ -x "$cli" && ! -f "$home/Bases/demo.dbf" ]]; then
+  "$cli" create --table "$home/Bases/demo.dbf" --template "$home/ATC/demo.atc" \
+    --log "$home/Logs/demo.log" >/dev/null
+fi
+
 config=${XDG_CONFIG_HOME:-$HOME/.config}/Obrin
 mkdir -p "$config"
 printf '[Settings]\nPath=%s\n' "$home" > "$config/Velmora.conf"
