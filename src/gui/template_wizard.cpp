@@ -358,6 +358,9 @@ void TForm2::loadTemplate() {
     m_template = std::move(tpl);
     m_sample = std::move(sample);
     RichEdit1->setPlainText(fromCp1251(m_sample));
+    // The list always mirrors the parameter list, also while another kind is shown, so a
+    // column turned into a dialled number deletes the parameter the user picked.
+    fillParamList();
     m_current = 1;
     showItem(0);
     Button1->setEnabled(false);
@@ -719,9 +722,9 @@ void TForm2::Button7Click() {
     param.markerText = cp1251Text(Edit8);
     param.valueText = cp1251Text(Edit7);
     if (param.kind >= 0 && param.targetColumn >= 0 && paramComplete(param)) {
-        ListBox1->addItem(fromUtf8(paramListEntry(param, EntryStyle::Added)));
         {
             const QSignalBlocker blocker(ListBox1);
+            ListBox1->addItem(fromUtf8(paramListEntry(param, EntryStyle::Added)));
             ListBox1->setCurrentRow(ListBox1->count() - 1);
         }
         Button8->setEnabled(true);

@@ -342,6 +342,14 @@ private slots:
         // Column 2: a new date format, shared with column 1.
         QCOMPARE(r.edit("Edit1")->text(), QStringLiteral("9"));
         QVERIFY(!r.get<QCheckBox>("CheckBox1")->isChecked());
+        // A look at it as a dialled number: the group shows the template's parameters, and
+        // since they are there the column could be stored as it is.
+        chooseEntry(r.combo("ComboBox1"), Dialled);
+        QCOMPARE(r.list()->count(), 3);
+        QVERIFY(r.button("Button2")->isEnabled());
+        chooseEntry(r.combo("ComboBox1"), Date);
+        QVERIFY(!r.button("Button2")->isEnabled());
+        r.get<QCheckBox>("CheckBox1")->setChecked(false);
         chooseEntry(r.combo("ComboBox2"), 0);  // "MM/DD"
         click(r.button("Button2"));
         QVERIFY(r.get<QCheckBox>("CheckBox1")->isHidden());  // column 3 is skipped
