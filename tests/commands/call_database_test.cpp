@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "import/companion_file.h"
-#include "platform/dbase/dbf_file.h"
+#include "platform/error.h"
 #include "platform/file_time.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -167,7 +167,7 @@ TEST_F(CallDatabaseTest, EarlyEndsLeaveTheTableOpenForWritingWithoutCompanion) {
 }
 
 TEST_F(CallDatabaseTest, FiveByteLogIsReadAndUnfinishedRecordWaits) {
-    chooseFiles(log("ab\r\ncd"));  // 6 bytes: one record, the second has no line end yet
+    chooseFiles(log("ab\r\nc"));  // 5 bytes: one record, the second has no line end yet
     EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Complete);
     EXPECT_EQ(readCompanion(dir.read("Bases/calls.prm")).nextOffset, 4);
     // "ab" is no date: the mandatory date item drops it
@@ -176,6 +176,47 @@ TEST_F(CallDatabaseTest, FiveByteLogIsReadAndUnfinishedRecordWaits) {
     chooseFiles(log("ab\r\nc\r"));  // a lone CR at the end: "c" waits too
     EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Complete);
     EXPECT_EQ(readCompanion(dir.read("Bases/calls.prm")).nextOffset, 4);
+}
+
+TEST_F(CallDatabaseTest, FileChoicesShowTheirTitlesFoldersAndFilters) {
+    chooseFiles(log(kLog));
+    createDatabase(state, prompts, view);
+    closeDatabase(state, view);
+    prompts.expectOpenFile(std::nullopt);
+    openDatabase(state, prompts, view);
+
+    ASSERT_EQ(prompts.saveChoices.size(), 1u);
+    const FileChoice& table = prompts.saveChoices[0];
+    EXPECT_EQ(table.title, "Введите имя создаваемой базы телефонных звонков");
+    EXPECT_EQ(table.initialDir, dir.file("Bases"));
+    EXPECT_EQ(table.filter, "DBF файл (.dbf) (*.dbf);;Все файлы (*)");
+    EXPECT_EQ(table.defaultExt, "dbf");
+    EXPECT_FALSE(table.overwritePrompt);  // the command asks its own question
+
+    ASSERT_EQ(prompts.openChoices.size(), 3u);
+    EXPECT_EQ(prompts.openChoices[0].title, "Выбирите шаблон базы данных");
+    EXPECT_EQ(prompts.openChoices[0].initialDir, dir.file("ATC"));
+    EXPECT_EQ(prompts.openChoices[0].filter, "ATC файл (.atc) (*.atc)");
+    EXPECT_EQ(prompts.openChoices[1].title, "Выбирите лог файл для загрузки в базу");
+    EXPECT_EQ(prompts.openChoices[1].initialDir, dir.file("Logs"));
+    EXPECT_EQ(prompts.openChoices[1].filter, "Все файлы (*);;TXT файл (.txt) (*.txt)");
+    EXPECT_EQ(prompts.openChoices[2].title, "Введите имя базы данных");
+    EXPECT_EQ(prompts.openChoices[2].initialDir, dir.file("Bases"));
+}
+
+TEST_F(CallDatabaseTest, ConversionErrorEndsTheImportKeepingEarlierRows) {
+    // a variable parameter's length "x" is needed only where its marker "#" is found
+    templatePath =
+        dir.write("ATC/bad.atc", "0\n8\n1\n1\n/DD/MM/YY\n9\n5\n6\n0\n1\n1\n5\n0\n#\nx\n");
+    chooseFiles(log("15/03/03 1\r\n"
+                    "Date line\r\n"
+                    "16/03/03 #2\r\n"
+                    "17/03/03 3\r\n"));
+    EXPECT_THROW(createDatabase(state, prompts, view), ConversionError);
+    EXPECT_EQ(state.callTable.mode(), CallTable::Mode::Writing);
+    EXPECT_EQ(state.callTable.rowCount(), 1);
+    EXPECT_FALSE(view.databaseOpen);
+    EXPECT_GT(view.shown, 0);
 }
 
 TEST_F(CallDatabaseTest, CancelledChoicesAndMissingFiles) {
