@@ -38,6 +38,16 @@ const char* const kAtcFilter = "ATC файл (.atc) (*.atc)";
 
 QString fromCp1251(const std::string& bytes) { return QString::fromStdString(cp1251ToUtf8(bytes)); }
 
+// The sample line or a fragment of it for display: one character per byte, with control
+// characters (a tab, say) shown as a middle dot, so every place in the view is the same
+// place in the log line.
+QString sampleText(const std::string& cp1251) {
+    QString text = fromCp1251(cp1251);
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0x00B7);
+    return text;
+}
+
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // A line edit's text as cp1251. A pasted line break is dropped: template texts are lines.
@@ -311,7 +321,7 @@ void TForm2::loadSample() {
         return;
     }
     m_sample = sample.line;
-    RichEdit1->setPlainText(fromCp1251(m_sample));
+    RichEdit1->setPlainText(sampleText(m_sample));
     m_current = 1;
     m_columnStart = 0;
     m_columnLength = 0;
@@ -357,7 +367,7 @@ void TForm2::loadTemplate() {
 
     m_template = std::move(tpl);
     m_sample = std::move(sample);
-    RichEdit1->setPlainText(fromCp1251(m_sample));
+    RichEdit1->setPlainText(sampleText(m_sample));
     // The list always mirrors the parameter list, also while another kind is shown, so a
     // column turned into a dialled number deletes the parameter the user picked.
     fillParamList();
@@ -628,7 +638,7 @@ void TForm2::ComboBox2Select(int index) {
         } else {
             const auto start = static_cast<std::size_t>(std::min(m_columnStart, sampleLength()));
             m_composer.start(m_formatKind, m_sample.substr(start, m_columnLength));
-            Edit3->setText(fromCp1251(m_composer.fragment()));
+            Edit3->setText(sampleText(m_composer.fragment()));
             Edit3->setCursorPosition(0);
             Edit3->setEnabled(true);
             for (QWidget* w :

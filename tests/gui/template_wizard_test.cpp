@@ -510,6 +510,14 @@ private slots:
         QCOMPARE(r.button("Button2")->text(), QStringLiteral("Готово"));
     }
 
+    void controlCharactersKeepTheirPlace() {
+        Rig r(TForm2::Mode::NewTemplate);
+        loadSample(r, std::string("ab\tc\0d\r\n", 8));
+        QCOMPARE(r.sample()->toPlainText(), QStringLiteral("ab·c·d"));
+        clickAtCharacter(r.sample(), 5);
+        QCOMPARE(r.edit("Edit2")->text(), QStringLiteral("5"));
+    }
+
     void unnamedColumnCannotBeStored() {
         Rig r(TForm2::Mode::NewTemplate);
         loadSample(r, "01/02/03 abcd\r\n");
