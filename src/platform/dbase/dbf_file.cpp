@@ -97,6 +97,12 @@ void DbfFile::close() {
             failure = std::current_exception();
         }
     }
+    discard();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void DbfFile::discard() {
+    if (m_fd < 0) return;
     unmap();
     ::close(m_fd);
     m_fd = -1;
@@ -105,7 +111,6 @@ void DbfFile::close() {
     m_pendingCount = 0;
     m_pending.clear();
     m_pending.shrink_to_fit();
-    if (failure) std::rethrow_exception(failure);
 }
 
 const char* DbfFile::record(std::uint32_t number) const {
@@ -115,6 +120,10 @@ const char* DbfFile::record(std::uint32_t number) const {
     }
     if (number > m_mappedRecords) remap();
     return m_map + recordOffset(number);
+}
+
+void DbfFile::mapAll() const {
+    if (m_mappedRecords < m_stored) remap();
 }
 
 void DbfFile::append(const char* bytes) {

@@ -30,6 +30,8 @@ public:
     /// Writes what is pending (as flush()) and releases the file. A failed write still
     /// releases it, then throws.
     void close();
+    /// Releases the file without writing anything, even what is pending.
+    void discard();
 
     bool isOpen() const { return m_fd >= 0; }
     bool isWritable() const { return m_writable; }
@@ -41,6 +43,10 @@ public:
     /// The bytes of record `number` (1-based), deletion flag first. The pointer stays valid
     /// until the next append, edit, flush or close.
     const char* record(std::uint32_t number) const;
+
+    /// Maps every written record, so that the pointers record() gives stay put while the
+    /// records are read one after another (until the next change).
+    void mapAll() const;
 
     /// Adds a record (header().recordLength bytes) after the last one.
     void append(const char* bytes);

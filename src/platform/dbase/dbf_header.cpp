@@ -138,7 +138,7 @@ DbfHeader newHeader(const std::vector<FieldDef>& fields, const std::string& path
     h.language = kLanguageCp1251;
     int offset = 1;
     for (const FieldDef& def : fields) {
-        if (!validName(def.name)) bad("недопустимое имя поля \"" + def.name + "\"");
+        if (!validName(def.name)) bad("недопустимое имя поля \"" + cp1251ToUtf8(def.name) + "\"");
         for (const FieldLayout& other : h.fields) {
             if (cp1251EqualNoCase(other.def.name, def.name)) bad("поле " + def.name + " дважды");
         }
