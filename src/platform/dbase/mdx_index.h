@@ -3,67 +3,122 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/date_time.h"
+
 namespace velmora {
+
+class MdxTagKeys;
 
 /// One tag of a production index: a character field of the table, its width and uniqueness.
 struct TagSpec {
-    /// Tag name, at most 10 characters; kept in upper case as dBASE does.
+    /// Tag name, at most 10 characters; written in upper case as dBASE does.
     std::string name;
-    /// The character field whose blank-padded bytes are the key.
+    /// The character field whose blank-padded bytes are the key (the tag's key expression).
     std::string field;
-    /// The field's width: every key is exactly this many bytes.
+    /// The field's width, 1 to 100: every key is exactly this many bytes.
     int keyLength = 0;
-    /// A unique tag keeps one entry per key and refuses a second row with that key.
+    /// A unique tag keeps one entry per key and refuses a second record with that key.
     bool unique = false;
 };
 
-/// The production index file beside a table. While open for writing, the tags live in memory
-/// and the file is rewritten from them at flush() and close(), so that a million appends cost
-/// no page writes; after each flush the file on disk is a complete, valid index.
+/// The production index file beside a table. Keys are the raw, blank-padded bytes of a
+/// character field, ordered as unsigned bytes, equal keys by record number; every record of
+/// the table has one entry in each tag (deleted records too, as dBASE keeps them).
+///
+/// The tags live in memory while the index is open; flush() and close() rewrite the whole
+/// file from them, built bottom-up, under a temporary name that then replaces the old file.
+/// So appends cost no disk work, and the file on disk is always a complete, valid index: the
+/// one of the last flush.
 class MdxIndex {
 public:
-    MdxIndex() = default;
+    MdxIndex();
+    /// Closes the index; a failure to write it then is lost, so call close() first.
     ~MdxIndex();
     MdxIndex(const MdxIndex&) = delete;
     MdxIndex& operator=(const MdxIndex&) = delete;
 
     /// Writes an index with empty tags at `mdxPath`, replacing any file there. `tableName` is
     /// the table's file name without folder or extension; `language` the table's byte 29.
+    /// Throws EngineError naming the file when a tag cannot be kept or the file not written.
     static void create(const std::string& mdxPath, const std::string& tableName,
                        const std::vector<TagSpec>& tags, std::uint8_t language);
 
-    /// Reads the index at `mdxPath` into memory. Throws EngineError naming the file when it is
-    /// missing or damaged.
+    /// Opens the index at `mdxPath`; the entries are read when first needed. Throws
+    /// EngineError naming the file when it is missing, damaged, or holds tags other than
+    /// ascending character keys.
     void open(const std::string& mdxPath, bool writable);
-    /// Writes pending changes (as flush()) and forgets the index.
+    /// Writes pending changes (as flush()) and forgets the index. A failed write still
+    /// closes it, then throws.
     void close();
-    bool isOpen() const;
+    bool isOpen() const { return m_open; }
+    bool isWritable() const { return m_writable; }
+    const std::string& path() const { return m_path; }
+    /// Byte 31 of the file: the language byte of the table it was made for.
+    std::uint8_t language() const { return m_language; }
 
     /// The tags in file order.
-    const std::vector<TagSpec>& tags() const;
+    const std::vector<TagSpec>& tags() const { return m_specs; }
     /// The position of the tag called `name` (any letter case), or -1.
     int tagIndex(std::string_view name) const;
 
-    /// Whether `key` (padded or trimmed to the key length) is in tag `tag`.
+    /// Keys given to the functions below are cut or blank-padded to the tag's key length.
+
+    /// Whether any record has `key` in tag `tag`.
     bool contains(std::size_t tag, std::string_view key) const;
-    /// Adds an entry. Returns false, changing nothing, when the tag is unique and holds the key.
+    /// Adds the entry of record `recno` (which has none yet). Returns false, changing
+    /// nothing, when the tag is unique and another record has the key.
     bool insert(std::size_t tag, std::string_view key, std::uint32_t recno);
-    /// Moves record `recno` from `oldKey` to `newKey` (an edit of the keyed field).
-    void replace(std::size_t tag, std::string_view oldKey, std::string_view newKey,
+    /// Moves record `recno` from `oldKey` (its present key) to `newKey` after an edit.
+    /// Returns false, changing nothing, when the tag is unique and another record has
+    /// `newKey`.
+    bool replace(std::size_t tag, std::string_view oldKey, std::string_view newKey,
                  std::uint32_t recno);
-    /// Replaces the entries of `tag` with `entries` (key, record number) at once; a unique tag
-    /// keeps the first record of each key. Meant for loading a whole table.
-    void build(std::size_t tag, std::vector<std::pair<std::string, std::uint32_t>> entries);
+    /// Refills tag `tag` from records 1 to `recordCount`, taking each key from `keyOf`.
+    /// A unique tag keeps the first record of each key; returns the records it left out.
+    std::vector<std::uint32_t> build(std::size_t tag, std::uint32_t recordCount,
+                                     const std::function<std::string_view(std::uint32_t)>& keyOf);
+    /// Drops the entries of the records after `recordCount` (rows a failed write lost).
+    void truncate(std::uint32_t recordCount);
+
+    /// The highest record number with an entry in any tag: a table with more records than
+    /// this has outgrown its index (it was not flushed before a crash) and needs build().
+    std::uint32_t highestRecord() const;
     /// The entries of `tag` in key order, equal keys by record number.
     std::vector<std::pair<std::string, std::uint32_t>> walk(std::size_t tag) const;
 
-    /// A safe point: when anything changed, rewrites the file from the tags in memory.
+    /// A safe point: when anything changed since the last write, rewrites the file. Costs
+    /// time in proportion to the entries, so call it at the end of a command and on close,
+    /// not for every block of appends.
     void flush();
+
+private:
+    MdxTagKeys& keysOf(std::size_t tag) const;
+    MdxTagKeys& changeableKeysOf(std::size_t tag);
+    std::string_view normalized(std::size_t tag, std::string_view key, std::string& buffer) const;
+    void loadAll() const;
+    void reset();
+
+    std::string m_path;
+    bool m_open = false;
+    bool m_writable = false;
+    bool m_dirty = false;
+    std::string m_tableName;
+    Date m_created;
+    std::uint8_t m_language = 0;
+    std::vector<TagSpec> m_specs;
+    /// The file as read at open, kept until every tag's entries are loaded from it.
+    mutable std::string m_image;
+    struct Tag;
+    mutable std::vector<Tag> m_tags;
+    mutable std::string m_keyBuffer;
+    mutable std::string m_otherKeyBuffer;
 };
 
 }  // namespace velmora

@@ -1,0 +1,222 @@
+#include "platform/dbase/mdx_index.h"
+
+#include <algorithm>
+
+#include "platform/codepage.h"
+#include "platform/dbase/mdx_format.h"
+#include "platform/dbase/mdx_tag_keys.h"
+#include "platform/error.h"
+#include "platform/text_file.h"
+
+namespace velmora {
+
+struct MdxIndex::Tag {
+    mdx::StoredTag stored;
+    /// Null until the entries are read from m_image.
+    std::unique_ptr<MdxTagKeys> keys;
+};
+
+namespace {
+
+void writeImage(const std::string& path, const std::string& image) {
+    try {
+        writeFileAtomically(path, image);
+    } catch (const EngineError&) {
+        throw;
+    } catch (const Error& e) {
+        throw EngineError(e.what());
+    }
+}
+
+}  // namespace
+
+MdxIndex::MdxIndex() = default;
+
+MdxIndex::~MdxIndex() {
+    try {
+        close();
+    } catch (const Error&) {
+        // The owner closes explicitly to hear of a failed write; here it can only be dropped.
+    }
+}
+
+void MdxIndex::create(const std::string& mdxPath, const std::string& tableName,
+                      const std::vector<TagSpec>& tags, std::uint8_t language) {
+    mdx::checkTags(tags, mdxPath);
+    std::vector<MdxTagKeys> empty;
+    empty.reserve(tags.size());
+    std::vector<mdx::TagContent> contents;
+    for (const TagSpec& spec : tags) {
+        empty.emplace_back(spec.keyLength, spec.unique);
+        contents.push_back({spec, empty.back()});
+    }
+    writeImage(mdxPath, mdx::encode(utf8ToCp1251(tableName), today(), language, contents));
+}
+
+void MdxIndex::open(const std::string& mdxPath, bool writable) {
+    close();
+    std::optional<std::string> image = readWholeFile(mdxPath);
+    if (!image) throw EngineError("Не удалось прочитать индекс " + mdxPath);
+    mdx::StoredIndex stored = mdx::decodeHeader(*image, mdxPath);
+    m_path = mdxPath;
+    m_writable = writable;
+    m_tableName = std::move(stored.tableName);
+    m_created = stored.created;
+    m_language = stored.language;
+    m_image = std::move(*image);
+    for (mdx::StoredTag& tag : stored.tags) {
+        m_specs.push_back(tag.spec);
+        m_tags.push_back({std::move(tag), nullptr});
+    }
+    m_open = true;
+}
+
+void MdxIndex::close() {
+    if (!m_open) return;
+    try {
+        flush();
+    } catch (...) {
+        reset();
+        throw;
+    }
+    reset();
+}
+
+void MdxIndex::reset() {
+    m_open = false;
+    m_writable = false;
+    m_dirty = false;
+    m_path.clear();
+    m_tableName.clear();
+    m_specs.clear();
+    m_tags.clear();
+    m_image = std::string();
+}
+
+int MdxIndex::tagIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < m_specs.size(); ++i) {
+        if (cp1251EqualNoCase(m_specs[i].name, name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
+    if (!m_open) throw EngineError("Индекс не открыт");
+    if (tag >= m_tags.size()) {
+        throw EngineError("В индексе " + m_path + " нет тега номер " + std::to_string(tag + 1));
+    }
+    Tag& t = m_tags[tag];
+    if (!t.keys) {
+        auto keys = std::make_unique<MdxTagKeys>(t.stored.spec.keyLength, t.stored.spec.unique);
+        mdx::decodeEntries(m_image, t.stored, m_path, [&](std::string_view key, std::uint32_t recno) {
+            bool added = false;
+            try {
+                added = keys->insert(key, recno);
+            } catch (const EngineError&) {
+                added = false;  // the same record twice
+            }
+            if (!added) {
+                throw EngineError("Индекс " + m_path + " повреждён: запись " +
+                                  std::to_string(recno) + " в теге " + t.stored.spec.name +
+                                  " повторяется или нарушает уникальность");
+            }
+        });
+        t.keys = std::move(keys);
+        const bool allLoaded =
+            std::all_of(m_tags.begin(), m_tags.end(), [](const Tag& x) { return x.keys != nullptr; });
+        if (allLoaded) m_image = std::string();
+    }
+    return *t.keys;
+}
+
+MdxTagKeys& MdxIndex::changeableKeysOf(std::size_t tag) {
+    if (m_open && !m_writable) {
+        throw EngineError("Индекс " + m_path + " открыт только для чтения");
+    }
+    return keysOf(tag);
+}
+
+void MdxIndex::loadAll() const {
+    for (std::size_t i = 0; i < m_tags.size(); ++i) keysOf(i);
+}
+
+std::string_view MdxIndex::normalized(std::size_t tag, std::string_view key,
+                                      std::string& buffer) const {
+    const std::size_t length = static_cast<std::size_t>(m_specs[tag].keyLength);
+    if (key.size() == length) return key;
+    buffer.assign(key.substr(0, length));
+    buffer.resize(length, ' ');
+    return buffer;
+}
+
+bool MdxIndex::contains(std::size_t tag, std::string_view key) const {
+    const MdxTagKeys& keys = keysOf(tag);
+    return keys.contains(normalized(tag, key, m_keyBuffer));
+}
+
+bool MdxIndex::insert(std::size_t tag, std::string_view key, std::uint32_t recno) {
+    MdxTagKeys& keys = changeableKeysOf(tag);
+    const bool added = keys.insert(normalized(tag, key, m_keyBuffer), recno);
+    m_dirty = m_dirty || added;
+    return added;
+}
+
+bool MdxIndex::replace(std::size_t tag, std::string_view oldKey, std::string_view newKey,
+                       std::uint32_t recno) {
+    MdxTagKeys& keys = changeableKeysOf(tag);
+    const bool moved = keys.replace(normalized(tag, oldKey, m_keyBuffer),
+                                    normalized(tag, newKey, m_otherKeyBuffer), recno);
+    m_dirty = m_dirty || moved;
+    return moved;
+}
+
+std::vector<std::uint32_t> MdxIndex::build(
+    std::size_t tag, std::uint32_t recordCount,
+    const std::function<std::string_view(std::uint32_t)>& keyOf) {
+    MdxTagKeys& keys = changeableKeysOf(tag);
+    keys.clear();
+    m_dirty = true;
+    std::vector<std::uint32_t> refused;
+    for (std::uint32_t recno = 1; recno <= recordCount; ++recno) {
+        if (!keys.insert(normalized(tag, keyOf(recno), m_keyBuffer), recno)) refused.push_back(recno);
+    }
+    return refused;
+}
+
+void MdxIndex::truncate(std::uint32_t recordCount) {
+    for (std::size_t i = 0; i < m_tags.size(); ++i) {
+        MdxTagKeys& keys = changeableKeysOf(i);
+        const std::size_t before = keys.size();
+        keys.truncate(recordCount);
+        m_dirty = m_dirty || keys.size() != before;
+    }
+}
+
+std::uint32_t MdxIndex::highestRecord() const {
+    std::uint32_t highest = 0;
+    for (std::size_t i = 0; i < m_tags.size(); ++i) {
+        highest = std::max(highest, keysOf(i).highestRecord());
+    }
+    return highest;
+}
+
+std::vector<std::pair<std::string, std::uint32_t>> MdxIndex::walk(std::size_t tag) const {
+    const MdxTagKeys& keys = keysOf(tag);
+    std::vector<std::pair<std::string, std::uint32_t>> entries;
+    entries.reserve(keys.size());
+    for (std::uint32_t recno : keys.recordsInKeyOrder()) {
+        entries.emplace_back(std::string(keys.keyOf(recno)), recno);
+    }
+    return entries;
+}
+
+void MdxIndex::flush() {
+    if (!m_open || !m_dirty) return;
+    loadAll();
+    std::vector<mdx::TagContent> contents;
+    for (std::size_t i = 0; i < m_tags.size(); ++i) contents.push_back({m_specs[i], *m_tags[i].keys});
+    writeImage(m_path, mdx::encode(m_tableName, m_created, m_language, contents));
+    m_dirty = false;
+}
+
+}  // namespace velmora
