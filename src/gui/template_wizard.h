@@ -40,7 +40,7 @@ public:
     TForm2(Mode mode, Prompts& prompts, InstallFolder installFolder, QWidget* parent = nullptr);
     ~TForm2() override;
 
-    /// Edit mode, told by the caption of the load button as the handlers always have.
+    /// Edit mode; the caption of the load button is the mode flag every handler reads.
     bool editMode() const;
 
 protected:

@@ -9,7 +9,7 @@
 namespace velmora {
 
 const std::vector<std::string>& columnKindNames() {
-    // "Свойсво №1" keeps the misspelling users know from the list.
+    // "Свойсво №1" is spelled so on purpose: it is the caption the list shows.
     static const std::vector<std::string> names = {
         "Пропустить...",    "Дата",          "Время",           "Длительность",
         "Внутренний номер", "Внешняя линия", "Набранный номер", "Код счета",

@@ -23,7 +23,7 @@ SampleLine sampleLineFrom(std::string_view head, std::uintmax_t fileSize) {
         return refused(kBadFormat, "Ошибка2");
 
     // A lone LF at the very end of the file is captioned "Ошибка", every other broken pair
-    // "Ошибка4"; users and support tell the cases apart by these captions.
+    // "Ошибка4": the caption tells which case was met.
     const bool cr = head[end] == '\r';
     if (end + 1 >= head.size()) return refused(kBadFormat, cr ? "Ошибка4" : "Ошибка");
     if (head[end + 1] != (cr ? '\n' : '\r')) return refused(kBadFormat, "Ошибка4");
