@@ -1,7 +1,6 @@
 #include "platform/dbase/filter_expr.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -302,22 +301,40 @@ private:
     std::vector<Test> m_emitted;
 };
 
-/// Compares a field's bytes without trailing blanks with a value, as unsigned bytes.
-int compareText(const unsigned char* field, std::size_t width, const unsigned char* value,
-                std::size_t length) {
-    while (width > 0 && field[width - 1] == ' ') --width;
-    const int c = std::memcmp(field, value, std::min(width, length));
-    if (c != 0) return c;
-    return width < length ? -1 : width > length ? 1 : 0;
-}
+// The compares below are short loops rather than memcmp: the texts are a few bytes long and
+// most compares end at the first byte, where a library call would cost more than the compare.
 
-bool equalsText(const unsigned char* field, std::size_t width, const unsigned char* value,
-                std::size_t length) {
-    if (length > width || std::memcmp(field, value, length) != 0) return false;
-    for (std::size_t i = length; i < width; ++i) {
-        if (field[i] != ' ') return false;
+inline bool allBlank(const unsigned char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bytes[i] != ' ') return false;
     }
     return true;
+}
+
+/// Compares a field's bytes without trailing blanks with a value (which has none), as
+/// unsigned bytes. The field's trailing blanks are looked at only where the value and the
+/// field agree up to them.
+inline int compareText(const unsigned char* field, std::size_t width, const unsigned char* value,
+                       std::size_t length) {
+    const std::size_t common = std::min(width, length);
+    std::size_t i = 0;
+    while (i < common && field[i] == value[i]) ++i;
+    if (i < common) {
+        // A blank here may be where the field's text ends: then it is the shorter text.
+        if (field[i] == ' ' && allBlank(field + i, width - i)) return -1;
+        return field[i] < value[i] ? -1 : 1;
+    }
+    if (length > width) return -1;
+    return allBlank(field + length, width - length) ? 0 : 1;
+}
+
+inline bool equalsText(const unsigned char* field, std::size_t width, const unsigned char* value,
+                       std::size_t length) {
+    if (length > width) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (field[i] != value[i]) return false;
+    }
+    return allBlank(field + length, width - length);
 }
 
 }  // namespace
@@ -329,24 +346,23 @@ FilterExpr FilterExpr::parse(std::string_view text, const std::vector<FieldLayou
     return expr;
 }
 
-bool FilterExpr::passes(const Test& test, const char* record) const {
+inline bool FilterExpr::passes(const Test& test, const char* record) const {
     const auto* field = reinterpret_cast<const unsigned char*>(record) + test.offset;
     const auto* value = reinterpret_cast<const unsigned char*>(m_values.data()) + test.valueOffset;
-    switch (test.op) {
-        case Op::Equal:
-            return equalsText(field, test.width, value, test.valueLength);
-        case Op::NotEqual:
-            return !equalsText(field, test.width, value, test.valueLength);
-        case Op::Less:
-            return compareText(field, test.width, value, test.valueLength) < 0;
-        case Op::LessOrEqual:
-            return compareText(field, test.width, value, test.valueLength) <= 0;
-        case Op::Greater:
-            return compareText(field, test.width, value, test.valueLength) > 0;
-        case Op::GreaterOrEqual:
-            return compareText(field, test.width, value, test.valueLength) >= 0;
+    if (test.op == Op::Equal || test.op == Op::NotEqual) {
+        return equalsText(field, test.width, value, test.valueLength) == (test.op == Op::Equal);
     }
-    return false;
+    const int c = compareText(field, test.width, value, test.valueLength);
+    switch (test.op) {
+        case Op::Less:
+            return c < 0;
+        case Op::LessOrEqual:
+            return c <= 0;
+        case Op::Greater:
+            return c > 0;
+        default:
+            return c >= 0;
+    }
 }
 
 bool FilterExpr::matches(const char* record) const {

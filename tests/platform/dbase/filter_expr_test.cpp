@@ -44,6 +44,13 @@ FilterExpr parse(std::string_view utf8Text, const SystemFormats& formats = {}) {
     return FilterExpr::parse(utf8ToCp1251(utf8Text), layout(), formats, 2003);
 }
 
+// Parses from a buffer of exactly the text's size, so that a read past its end shows up
+// under the address sanitizer.
+FilterExpr parseExact(std::string_view cp1251Text) {
+    const std::vector<char> exact(cp1251Text.begin(), cp1251Text.end());
+    return FilterExpr::parse(std::string_view(exact.data(), exact.size()), layout(), {}, 2003);
+}
+
 bool passes(std::string_view utf8Text, const Row& row) {
     return parse(utf8Text).matches(recordOf(row).c_str());
 }
@@ -186,7 +193,10 @@ TEST(FilterExprTest, MalformedTextIsAnErrorNamingTextAndPlace) {
         {"(In_Num='101'))", 15, "лишняя закрывающая скобка"},
         {")", 1, "ожидается имя поля"},
         {"(In_Num='101)", 9, "не закрыто апострофом"},
-        {std::string_view("(In_Num='101')", 10), 9, "не закрыто апострофом"},
+        {"(In_Num='1", 9, "не закрыто апострофом"},
+        {"'", 1, "не закрыто апострофом"},
+        {"(In_Num", 8, "ожидается знак сравнения"},
+        {"(In_Num>", 9, "ожидается значение в апострофах"},
         {"(Nope='1')", 2, "нет поля «Nope»"},
         {"(In_Num'101')", 8, "ожидается знак сравнения"},
         {"(In_Num=='101')", 9, "ожидается значение в апострофах"},
@@ -207,7 +217,7 @@ TEST(FilterExprTest, MalformedTextIsAnErrorNamingTextAndPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            FilterExpr::parse(utf8ToCp1251(c.text), layout(), {}, 2003);
+            parseExact(utf8ToCp1251(c.text));
             ADD_FAILURE() << "no error";
         } catch (const EngineError& e) {
             const std::string message = e.what();
@@ -218,6 +228,24 @@ TEST(FilterExprTest, MalformedTextIsAnErrorNamingTextAndPlace) {
             EXPECT_NE(message.find(c.fault), std::string::npos) << message;
         }
     }
+}
+
+TEST(FilterExprTest, EveryCutOfAnExpressionParsesOrIsRefused) {
+    const std::string full = utf8ToCp1251(
+        "((Date>='01.02.2003')and(Date<='28.02.2003'))and((Place='О''Нил')or(Place=''))"
+        "and(Cost<>'1')or()");
+    EXPECT_NO_THROW(parseExact(full));
+    // Every shorter cut either parses (at a whole comparison) or is refused; none crashes.
+    int refused = 0;
+    for (std::size_t length = 0; length < full.size(); ++length) {
+        SCOPED_TRACE(length);
+        try {
+            parseExact(std::string_view(full).substr(0, length));
+        } catch (const EngineError&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, static_cast<int>(full.size()) / 2);
 }
 
 TEST(FilterExprTest, DeepNestingIsRefusedNotOverflowingTheStack) {
