@@ -316,7 +316,7 @@ TEST_F(MdxIndexTest, DamagedFilesAreRefusedNamingTheFile) {
             index.walk(0);
             ADD_FAILURE() << "accepted";
         } catch (const EngineError& e) {
-            EXPECT_NE(std::string(e.what()).find(m_path), std::string::npos) << e.what(); std::cerr << c.what << " -> " << e.what() << "\n";
+            EXPECT_NE(std::string(e.what()).find(m_path), std::string::npos) << e.what();
         }
         EXPECT_EQ(readFile(m_path), bytes) << "nothing written to a damaged file";
     }
