@@ -187,8 +187,9 @@ private:
     }
 
     int parsePrimary(int depth) {
-        if (m_token.kind == TokenKind::End)
+        if (m_token.kind == TokenKind::End) {
             fail(m_token.pos, "выражение оборвано: ожидается имя поля");
+        }
         if (m_token.kind == TokenKind::Word && !atWord("and") && !atWord("or")) {
             return parseComparison();
         }
