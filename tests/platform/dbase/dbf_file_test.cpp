@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 
 #include "platform/codepage.h"
 #include "platform/dbase/field_value.h"
 #include "platform/error.h"
+#include "file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -196,26 +195,6 @@ TEST(DbfFile, CountsEachBlockOfAppendsInTheHeaderAsItIsWritten) {
     EXPECT_EQ(reader.recordCount(), 700'000u);
 }
 
-// Lets the test's own process hit a file size limit, as a full disk would stop a write.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
-
 TEST(DbfFile, AFailedWriteKeepsAValidTableOfTheRowsThatReachedTheDisk) {
     test::TempDir dir;
     const std::string path = writeTable(dir, {"a", "b"});
@@ -225,7 +204,7 @@ TEST(DbfFile, AFailedWriteKeepsAValidTableOfTheRowsThatReachedTheDisk) {
     for (int i = 0; i < 20; ++i) f.append(record(h, std::to_string(i), Date{2003, 3, 2}).c_str());
     {
         // Room for 2 old and 10 new rows and half of the 11th.
-        FileSizeLimit limit(97 + 12 * 14 + 7);
+        test::FileSizeLimit limit(97 + 12 * 14 + 7);
         try {
             f.flush();
             ADD_FAILURE() << "the write did not fail";
