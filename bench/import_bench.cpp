@@ -34,13 +34,16 @@ constexpr const char* kTemplate =
 class BenchPrompts : public velmora::Prompts {
 public:
     explicit BenchPrompts(std::deque<std::string> files) : m_files(std::move(files)) {}
-    Answer message(const std::string& text, const std::string& caption,
-                   velmora::Buttons) override {
+    Answer message(const std::string& text, const std::string& caption, velmora::Buttons) override {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return Answer::Yes;
     }
-    std::optional<std::string> chooseOpenFile(const velmora::FileChoice&) override { return next(); }
-    std::optional<std::string> chooseSaveFile(const velmora::FileChoice&) override { return next(); }
+    std::optional<std::string> chooseOpenFile(const velmora::FileChoice&) override {
+        return next();
+    }
+    std::optional<std::string> chooseSaveFile(const velmora::FileChoice&) override {
+        return next();
+    }
     void setProgress(int) override {}
     void showError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
 
@@ -80,9 +83,9 @@ struct Fixture {
             const int n = std::snprintf(
                 line, sizeof line,
                 "%02d.%02d.03 %02d:%02d %02d:%02d:%02d %04d %03d %-24s %06d Office %-5d %-18s\r\n",
-                1 + i % 28, 1 + i / 28 % 12, i / 60 % 24, i % 60, i / 3600 % 2, i / 60 % 60,
-                i % 60, 100 + i % 900, i % 32,
-                i % 3 ? "I 8P495*1234567" : "  89161234567", i % 999983, i % 7, "");
+                1 + i % 28, 1 + i / 28 % 12, i / 60 % 24, i % 60, i / 3600 % 2, i / 60 % 60, i % 60,
+                100 + i % 900, i % 32, i % 3 ? "I 8P495*1234567" : "  89161234567", i % 999983,
+                i % 7, "");
             out.write(line, n);
         }
     }
@@ -107,8 +110,8 @@ void BM_ImportLog(benchmark::State& st) {
         if (outcome != velmora::CreateOutcome::Complete) st.SkipWithError("import failed");
         rows = view.count;
     }
-    st.counters["records/s"] =
-        benchmark::Counter(static_cast<double>(kCalls), benchmark::Counter::kIsIterationInvariantRate);
+    st.counters["records/s"] = benchmark::Counter(static_cast<double>(kCalls),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
     st.counters["rows"] = static_cast<double>(rows);
     st.counters["log MB"] = static_cast<double>(fs::file_size(f.log)) / 1e6;
 }

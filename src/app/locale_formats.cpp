@@ -7,9 +7,7 @@
 namespace velmora {
 namespace {
 
-std::string cp1251(const QString& s) {
-    return utf8ToCp1251(s.toStdString());
-}
+std::string cp1251(const QString& s) { return utf8ToCp1251(s.toStdString()); }
 
 // First character of a pattern that is not a letter or a quote: its separator.
 char separatorIn(const QString& pattern, char fallback) {

@@ -7,8 +7,7 @@ namespace velmora {
 CliPrompts::CliPrompts(std::deque<std::string> files, Answer yesNoAnswer)
     : m_files(std::move(files)), m_yesNoAnswer(yesNoAnswer) {}
 
-Answer CliPrompts::message(const std::string& text, const std::string& caption,
-                           Buttons buttons) {
+Answer CliPrompts::message(const std::string& text, const std::string& caption, Buttons buttons) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     if (buttons == Buttons::Ok) {
         m_complained = true;

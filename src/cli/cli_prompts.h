@@ -14,8 +14,7 @@ class CliPrompts : public Prompts {
 public:
     CliPrompts(std::deque<std::string> files, Answer yesNoAnswer);
 
-    Answer message(const std::string& text, const std::string& caption,
-                   Buttons buttons) override;
+    Answer message(const std::string& text, const std::string& caption, Buttons buttons) override;
     std::optional<std::string> chooseOpenFile(const FileChoice& choice) override;
     std::optional<std::string> chooseSaveFile(const FileChoice& choice) override;
     void setProgress(int) override {}

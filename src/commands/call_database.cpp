@@ -83,9 +83,9 @@ CreateOutcome createDatabase(AppState& state, Prompts& prompts, MainView& view) 
     createCallTable(state, prompts, *tablePath);
     ShowTableOnExit showTable(state.callTable, view);
 
-    const auto templatePath =
-        prompts.chooseOpenFile({"Выбирите шаблон базы данных", state.installFolder.path(Subfolder::Atc),
-                                "ATC файл (.atc) (*.atc)", "atc", "", false});
+    const auto templatePath = prompts.chooseOpenFile({"Выбирите шаблон базы данных",
+                                                      state.installFolder.path(Subfolder::Atc),
+                                                      "ATC файл (.atc) (*.atc)", "atc", "", false});
     if (!templatePath) return CreateOutcome::Stopped;
     const auto templateBytes = readWholeFile(*templatePath);
     if (!templateBytes) {

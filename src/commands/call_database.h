@@ -8,9 +8,9 @@ namespace velmora {
 
 /// How "Создать..." ended.
 enum class CreateOutcome {
-    Complete,             ///< rows imported, database open, companion file written
-    NoCompanionFile,      ///< as Complete, but the companion file could not be written
-    Stopped,              ///< cancelled, refused or failed before the import completed
+    Complete,         ///< rows imported, database open, companion file written
+    NoCompanionFile,  ///< as Complete, but the companion file could not be written
+    Stopped,          ///< cancelled, refused or failed before the import completed
 };
 
 /// "Создать...": the person names a new call table, chooses a template and a log; the log is

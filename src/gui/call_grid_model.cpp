@@ -9,7 +9,7 @@ namespace velmora {
 namespace {
 
 // The call table field of each grid column; -1 for the substituted columns.
-constexpr std::array<int, kGridColumns.size()> kFieldOfColumn = {0, 1, 2,  3,  -1, 4,  -1, 5,
+constexpr std::array<int, kGridColumns.size()> kFieldOfColumn = {0,  1, 2, 3, -1, 4,  -1, 5,
                                                                  -1, 6, 7, 8, 9,  10, 11};
 
 QString dateText(std::string_view yyyymmdd, const SystemFormats& formats) {
@@ -49,7 +49,8 @@ QVariant CallGridModel::data(const QModelIndex& index, int role) const {
     const int field = kFieldOfColumn[static_cast<std::size_t>(index.column())];
     if (field < 0) return QString();
     const auto record = static_cast<std::uint32_t>(index.row() + 1);
-    const std::string_view text = m_state.callTable.fieldText(record, static_cast<std::size_t>(field));
+    const std::string_view text =
+        m_state.callTable.fieldText(record, static_cast<std::size_t>(field));
     if (field == 0) return dateText(text, m_state.formats);
     return QString::fromStdString(cp1251ToUtf8(text));
 }

@@ -181,9 +181,7 @@ void TForm1::buildCentralArea() {
     setCentralWidget(central);
 }
 
-QAction* TForm1::action(const char* name) const {
-    return findChild<QAction*>(name);
-}
+QAction* TForm1::action(const char* name) const { return findChild<QAction*>(name); }
 
 void TForm1::enable(std::initializer_list<const char*> names, bool on) {
     for (const char* name : names) action(name)->setEnabled(on);
@@ -215,9 +213,7 @@ void TForm1::setFilterBarShown(bool shown) {
     action("N15")->setChecked(shown);
 }
 
-void TForm1::setBindingsState(bool anyBound) {
-    action("N11")->setEnabled(anyBound);
-}
+void TForm1::setBindingsState(bool anyBound) { action("N11")->setEnabled(anyBound); }
 
 void TForm1::setCallCount(long long count) {
     m_state.callCountLabel = std::to_string(count) + " Звонков";
@@ -237,9 +233,7 @@ void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {
     if (limited != newWidth) m_grid->setColumnWidth(column, limited);
 }
 
-void TForm1::showCallTable() {
-    m_gridModel->reload();
-}
+void TForm1::showCallTable() { m_gridModel->reload(); }
 
 void TForm1::N2Click() {
     runCommand(*m_prompts, [&] { createDatabase(m_state, *m_prompts, *this); });

@@ -24,8 +24,8 @@ class TForm1 : public QMainWindow, public MainView {
 public:
     /// Builds the window and runs the start-up sequence. Prompts default to Qt dialogs over
     /// this window; tests pass their own.
-    TForm1(const SettingsStore& settings, const SystemFormats& formats,
-           Prompts* prompts = nullptr, QWidget* parent = nullptr);
+    TForm1(const SettingsStore& settings, const SystemFormats& formats, Prompts* prompts = nullptr,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     AppState& state() { return m_state; }

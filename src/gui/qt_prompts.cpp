@@ -8,21 +8,22 @@
 namespace velmora {
 namespace {
 
-QString q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
+QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
 QtPrompts::QtPrompts(QWidget* parent, QProgressBar* progressBar)
     : m_parent(parent), m_progressBar(progressBar) {}
 
-Answer QtPrompts::message(const std::string& text, const std::string& caption,
-                          Buttons buttons) {
+Answer QtPrompts::message(const std::string& text, const std::string& caption, Buttons buttons) {
     QMessageBox box(QMessageBox::NoIcon, q(caption), q(text), QMessageBox::NoButton, m_parent);
     switch (buttons) {
-        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
         case Buttons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
@@ -31,10 +32,14 @@ Answer QtPrompts::message(const std::string& text, const std::string& caption,
             break;
     }
     switch (box.exec()) {
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Ok: return Answer::Ok;
-        default: return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        default:
+            return Answer::Cancel;
     }
 }
 
@@ -45,8 +50,7 @@ std::optional<std::string> QtPrompts::chooseFile(const FileChoice& choice, bool 
     dialog.setDefaultSuffix(q(choice.defaultExt));
     if (!choice.fileName.empty()) dialog.selectFile(q(choice.fileName));
     if (save && !choice.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
 }
 

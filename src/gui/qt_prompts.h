@@ -13,8 +13,7 @@ public:
     /// Dialogs are shown over `parent`; progress goes to `progressBar` (may be null).
     QtPrompts(QWidget* parent, QProgressBar* progressBar);
 
-    Answer message(const std::string& text, const std::string& caption,
-                   Buttons buttons) override;
+    Answer message(const std::string& text, const std::string& caption, Buttons buttons) override;
     std::optional<std::string> chooseOpenFile(const FileChoice& choice) override;
     std::optional<std::string> chooseSaveFile(const FileChoice& choice) override;
     void setProgress(int percent) override;

@@ -13,9 +13,9 @@ namespace {
 
 // The parser's column of each stored field in table order (Cost comes before Dir here).
 constexpr std::array<CallColumn, 12> kTableOrder = {
-    CallColumn::Date,     CallColumn::Time,   CallColumn::Dlit,      CallColumn::In_Num,
+    CallColumn::Date,     CallColumn::Time,      CallColumn::Dlit,      CallColumn::In_Num,
     CallColumn::Ext_Line, CallColumn::Phone_Num, CallColumn::Bill_Code, CallColumn::Cost,
-    CallColumn::Dir,      CallColumn::Place,  CallColumn::Prop_1,    CallColumn::Prop_2,
+    CallColumn::Dir,      CallColumn::Place,     CallColumn::Prop_1,    CallColumn::Prop_2,
 };
 
 void putDate(char* out, const std::optional<Date>& date) {
@@ -44,12 +44,18 @@ CallTable::~CallTable() {
 
 const std::vector<FieldDef>& CallTable::fields() {
     static const std::vector<FieldDef> defs = {
-        FieldDef::date("Date"),           FieldDef::character("Time", 11),
-        FieldDef::character("Dlit", 11),  FieldDef::character("In_Num", 20),
-        FieldDef::character("Ext_Line", 20), FieldDef::character("Phone_Num", 40),
-        FieldDef::character("Bill_Code", 20), FieldDef::character("Cost", 20),
-        FieldDef::character("Dir", 20),   FieldDef::character("Place", 20),
-        FieldDef::character("Prop_1", 20), FieldDef::character("Prop_2", 20),
+        FieldDef::date("Date"),
+        FieldDef::character("Time", 11),
+        FieldDef::character("Dlit", 11),
+        FieldDef::character("In_Num", 20),
+        FieldDef::character("Ext_Line", 20),
+        FieldDef::character("Phone_Num", 40),
+        FieldDef::character("Bill_Code", 20),
+        FieldDef::character("Cost", 20),
+        FieldDef::character("Dir", 20),
+        FieldDef::character("Place", 20),
+        FieldDef::character("Prop_1", 20),
+        FieldDef::character("Prop_2", 20),
         FieldDef::character("Calc", 20),
     };
     return defs;
@@ -109,7 +115,8 @@ void CallTable::flush() {
 }
 
 void CallTable::append(const CallRow& row) {
-    if (m_mode != Mode::Writing) throw EngineError("Таблица " + m_path + " открыта только для чтения");
+    if (m_mode != Mode::Writing)
+        throw EngineError("Таблица " + m_path + " открыта только для чтения");
     const auto& layout = m_table->header().fields;
     char* out = m_record.data();
     out[0] = dbf::kLive;
@@ -130,9 +137,7 @@ void CallTable::append(const CallRow& row) {
     m_table->append(out);
 }
 
-std::int64_t CallTable::rowCount() const {
-    return m_table ? m_table->recordCount() : 0;
-}
+std::int64_t CallTable::rowCount() const { return m_table ? m_table->recordCount() : 0; }
 
 std::string_view CallTable::fieldText(std::uint32_t number, std::size_t field) const {
     const auto& layout = m_table->header().fields[field];

@@ -1,7 +1,7 @@
 #include "import/record_splitter.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 #include <vector>
 
 namespace velmora {
@@ -14,9 +14,12 @@ enum class Pending { None, Cr, Lf };
 
 std::string captionForReadFailure(Pending pending) {
     switch (pending) {
-        case Pending::Cr: return "Ошибка4";
-        case Pending::Lf: return "Ошибка";
-        case Pending::None: break;
+        case Pending::Cr:
+            return "Ошибка4";
+        case Pending::Lf:
+            return "Ошибка";
+        case Pending::None:
+            break;
     }
     return "Ошибка2";
 }
@@ -61,8 +64,10 @@ SplitOutcome splitRecords(int fd, std::int64_t size, std::int64_t startOffset,
         for (; scan < buffer.size(); ++scan) {
             const char c = buffer[scan];
             if (pending == Pending::None) {
-                if (c == '\r') pending = Pending::Cr;
-                else if (c == '\n') pending = Pending::Lf;
+                if (c == '\r')
+                    pending = Pending::Cr;
+                else if (c == '\n')
+                    pending = Pending::Lf;
                 continue;
             }
             if ((pending == Pending::Cr && c != '\n') || (pending == Pending::Lf && c != '\r')) {

@@ -74,9 +74,35 @@ int scanMarker(Scanner& s, const SystemFormats& f) {
     return -1;
 }
 
-std::string twoDigits(int v) {
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
+// Appends a non-negative number with at least `width` digits.
+void appendNumber(std::string& out, int value, int width) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i) out += '0';
+    while (n > 0) out += digits[--n];
+}
+
+// Writes a date or time pattern: each run of one letter (any case) is a field that `field`
+// appends, `placeholder` stands for `separator`, everything else is copied.
+template <typename Field>
+std::string formatByRuns(const std::string& pattern, char placeholder, char separator,
+                         Field field) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char letter = cp1251Upper(pattern[i]);
+        std::size_t run = 1;
+        while (i + run < pattern.size() && cp1251Upper(pattern[i + run]) == letter) ++run;
+        if (pattern[i] == placeholder)
+            out.append(run, separator);
+        else if (!field(letter, run, out))
+            out.append(pattern, i, run);
+        i += run;
+    }
+    return out;
 }
 
 }  // namespace
@@ -84,11 +110,15 @@ std::string twoDigits(int v) {
 DateOrder dateOrderOf(std::string_view pattern) {
     for (char c : pattern) {
         switch (cp1251Upper(c)) {
-            case 'D': return DateOrder::DayMonthYear;
+            case 'D':
+                return DateOrder::DayMonthYear;
             case 'Y':
-            case 'E': return DateOrder::YearMonthDay;
-            case 'M': return DateOrder::MonthDayYear;
-            default: break;
+            case 'E':
+                return DateOrder::YearMonthDay;
+            case 'M':
+                return DateOrder::MonthDayYear;
+            default:
+                break;
         }
     }
     return DateOrder::MonthDayYear;
@@ -99,8 +129,8 @@ bool isValidDate(int year, int month, int day) {
            day <= daysInMonth(year, month);
 }
 
-std::optional<Date> readDate(std::string_view text, std::optional<char> separator,
-                             DateOrder order, int currentYear) {
+std::optional<Date> readDate(std::string_view text, std::optional<char> separator, DateOrder order,
+                             int currentYear) {
     Scanner s(text);
     int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l3 = 0, l2 = 0;
     if (!s.number(n1, l1) || !s.character(separator) || !s.number(n2, l2)) return std::nullopt;
@@ -109,8 +139,12 @@ std::optional<Date> readDate(std::string_view text, std::optional<char> separato
     if (s.character(separator) && s.number(n3, l3)) {
         int yearDigits = l3;
         switch (order) {
-            case DateOrder::DayMonthYear: d = {n3, n2, n1}; break;
-            case DateOrder::MonthDayYear: d = {n3, n1, n2}; break;
+            case DateOrder::DayMonthYear:
+                d = {n3, n2, n1};
+                break;
+            case DateOrder::MonthDayYear:
+                d = {n3, n1, n2};
+                break;
             case DateOrder::YearMonthDay:
                 d = {n1, n2, n3};
                 yearDigits = l1;
@@ -140,36 +174,29 @@ std::optional<Date> readDate(std::string_view text, std::optional<char> separato
 
 std::optional<Date> readShortDate(std::string_view text, const SystemFormats& formats,
                                   int currentYear) {
-    return readDate(text, formats.dateSeparator, dateOrderOf(formats.shortDateFormat),
-                    currentYear);
+    return readDate(text, formats.dateSeparator, dateOrderOf(formats.shortDateFormat), currentYear);
 }
 
 std::string writeShortDate(const Date& date, const SystemFormats& formats) {
-    const std::string& f = formats.shortDateFormat;
-    std::string out;
-    for (std::size_t i = 0; i < f.size();) {
-        const char c = cp1251Upper(f[i]);
-        std::size_t run = 1;
-        while (i + run < f.size() && cp1251Upper(f[i + run]) == c) ++run;
-        if (c == 'D') {
-            out += run >= 2 ? twoDigits(date.day) : std::to_string(date.day);
-        } else if (c == 'M') {
-            out += run >= 2 ? twoDigits(date.month) : std::to_string(date.month);
-        } else if (c == 'Y') {
-            if (run <= 2) {
-                out += twoDigits(date.year % 100);
-            } else {
-                std::string y = std::to_string(date.year);
-                out += std::string(y.size() < 4 ? 4 - y.size() : 0, '0') + y;
-            }
-        } else if (f[i] == '/') {
-            out.append(run, formats.dateSeparator);
-        } else {
-            out.append(f, i, run);
-        }
-        i += run;
-    }
-    return out;
+    return formatByRuns(formats.shortDateFormat, '/', formats.dateSeparator,
+                        [&](char letter, std::size_t run, std::string& out) {
+                            switch (letter) {
+                                case 'D':
+                                    appendNumber(out, date.day, run >= 2 ? 2 : 1);
+                                    return true;
+                                case 'M':
+                                    appendNumber(out, date.month, run >= 2 ? 2 : 1);
+                                    return true;
+                                case 'Y':
+                                    if (run <= 2)
+                                        appendNumber(out, date.year % 100, 2);
+                                    else
+                                        appendNumber(out, date.year, 4);
+                                    return true;
+                                default:
+                                    return false;
+                            }
+                        });
 }
 
 std::optional<Time> readTime(std::string_view text, char timeSeparator,
@@ -196,27 +223,24 @@ std::optional<Time> readTime(std::string_view text, char timeSeparator,
 }
 
 std::string writeTime(const Time& time, char timeSeparator, const SystemFormats& formats) {
-    const std::string& f = formats.longTimeFormat;
-    std::string out;
-    for (std::size_t i = 0; i < f.size();) {
-        const char c = cp1251Upper(f[i]);
-        std::size_t run = 1;
-        while (i + run < f.size() && cp1251Upper(f[i + run]) == c) ++run;
-        auto field = [&](int v) { out += run >= 2 ? twoDigits(v) : std::to_string(v); };
-        if (c == 'H') {
-            field(time.hour);
-        } else if (c == 'M' || c == 'N') {
-            field(time.minute);
-        } else if (c == 'S') {
-            field(time.second);
-        } else if (c == ':') {
-            out.append(run, timeSeparator);
-        } else {
-            out.append(f, i, run);
-        }
-        i += run;
-    }
-    return out;
+    return formatByRuns(formats.longTimeFormat, ':', timeSeparator,
+                        [&](char letter, std::size_t run, std::string& out) {
+                            const int width = run >= 2 ? 2 : 1;
+                            switch (letter) {
+                                case 'H':
+                                    appendNumber(out, time.hour, width);
+                                    return true;
+                                case 'M':
+                                case 'N':
+                                    appendNumber(out, time.minute, width);
+                                    return true;
+                                case 'S':
+                                    appendNumber(out, time.second, width);
+                                    return true;
+                                default:
+                                    return false;
+                            }
+                        });
 }
 
 int weekday(const Date& date) {

@@ -39,8 +39,8 @@ bool isValidDate(int year, int month, int day);
 /// numbers and separators, a missing year meaning `currentYear`, one- or two-digit years put in
 /// the 100-year window starting 50 years before `currentYear`. No separator means every reading
 /// fails. Trailing text other than one separator and blanks fails.
-std::optional<Date> readDate(std::string_view text, std::optional<char> separator,
-                             DateOrder order, int currentYear);
+std::optional<Date> readDate(std::string_view text, std::optional<char> separator, DateOrder order,
+                             int currentYear);
 
 /// Reads a date written in the system's short date format (its separator and order).
 std::optional<Date> readShortDate(std::string_view text, const SystemFormats& formats,

@@ -12,8 +12,7 @@ FileTimeHalves splitHalves(std::uint64_t value) {
 
 std::optional<FileTimeHalves> fileCreationTime(const std::string& path) {
     struct statx sx {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_INO, &sx) != 0)
-        return std::nullopt;
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_INO, &sx) != 0) return std::nullopt;
     if (sx.stx_mask & STATX_BTIME) {
         // 100-nanosecond ticks, the resolution file systems commonly keep.
         const auto ticks = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 10000000u +

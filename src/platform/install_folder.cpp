@@ -7,19 +7,23 @@ namespace velmora {
 
 const char* InstallFolder::name(Subfolder sub) {
     switch (sub) {
-        case Subfolder::Atc: return "ATC";
-        case Subfolder::Bases: return "Bases";
-        case Subfolder::Logs: return "Logs";
-        case Subfolder::Filters: return "Filters";
-        case Subfolder::CsvFiles: return "CSV_Files";
-        case Subfolder::TelCodes: return "Tel_Codes";
+        case Subfolder::Atc:
+            return "ATC";
+        case Subfolder::Bases:
+            return "Bases";
+        case Subfolder::Logs:
+            return "Logs";
+        case Subfolder::Filters:
+            return "Filters";
+        case Subfolder::CsvFiles:
+            return "CSV_Files";
+        case Subfolder::TelCodes:
+            return "Tel_Codes";
     }
     return "";
 }
 
-std::string InstallFolder::path(Subfolder sub) const {
-    return m_root + "/" + name(sub);
-}
+std::string InstallFolder::path(Subfolder sub) const { return m_root + "/" + name(sub); }
 
 std::string InstallFolder::path(Subfolder sub, std::string_view fileName) const {
     std::string p = path(sub);

@@ -78,9 +78,7 @@ std::int32_t toInt(std::string_view text) {
     throw ConversionError(badNumber(text, "- недопустимое целое число"));
 }
 
-std::string intToText(long long value) {
-    return std::to_string(value);
-}
+std::string intToText(long long value) { return std::to_string(value); }
 
 std::optional<double> parseNumber(std::string_view text, char decimalSeparator) {
     std::size_t b = 0, e = text.size();

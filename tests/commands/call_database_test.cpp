@@ -63,7 +63,8 @@ protected:
         std::vector<std::string> out;
         for (std::uint32_t r = 1; r <= state.callTable.rowCount(); ++r) {
             std::string row;
-            for (std::size_t f : {0, 1, 3, 4}) row += std::string(state.callTable.fieldText(r, f)) + "|";
+            for (std::size_t f : {0, 1, 3, 4})
+                row += std::string(state.callTable.fieldText(r, f)) + "|";
             out.push_back(row);
         }
         return out;
@@ -208,10 +209,11 @@ TEST_F(CallDatabaseTest, ConversionErrorEndsTheImportKeepingEarlierRows) {
     // a variable parameter's length "x" is needed only where its marker "#" is found
     templatePath =
         dir.write("ATC/bad.atc", "0\n8\n1\n1\n/DD/MM/YY\n9\n5\n6\n0\n1\n1\n5\n0\n#\nx\n");
-    chooseFiles(log("15/03/03 1\r\n"
-                    "Date line\r\n"
-                    "16/03/03 #2\r\n"
-                    "17/03/03 3\r\n"));
+    chooseFiles(
+        log("15/03/03 1\r\n"
+            "Date line\r\n"
+            "16/03/03 #2\r\n"
+            "17/03/03 3\r\n"));
     EXPECT_THROW(createDatabase(state, prompts, view), ConversionError);
     EXPECT_EQ(state.callTable.mode(), CallTable::Mode::Writing);
     EXPECT_EQ(state.callTable.rowCount(), 1);
@@ -252,8 +254,8 @@ TEST_F(CallDatabaseTest, OpenWithoutCompanionNamesThePrmPath) {
     std::filesystem::remove(dir.file("Bases/calls.prm"));
 
     RecordingView v;
-    prompts.expectOpenFile(tablePath)
-        .expectMessage("Файл " + dir.file("Bases/calls.prm") + " не найден!", "Сообщение");
+    prompts.expectOpenFile(tablePath).expectMessage(
+        "Файл " + dir.file("Bases/calls.prm") + " не найден!", "Сообщение");
     EXPECT_FALSE(openDatabase(state, prompts, v));
     EXPECT_FALSE(v.databaseOpen);
     EXPECT_FALSE(state.callTable.isOpen());

@@ -48,8 +48,8 @@ TEST_F(StartupTest, CompleteInstallation) {
 }
 
 TEST_F(StartupTest, MissingSettingsKeyStopsBeforeEverything) {
-    prompts.expectMessage(
-        "Программа установлена некорректно! Пожалуйста переустановите программу", "Сообщение");
+    prompts.expectMessage("Программа установлена некорректно! Пожалуйста переустановите программу",
+                          "Сообщение");
 
     EXPECT_EQ(runStartup(state, test::FakeSettings(), formats, prompts),
               StartupOutcome::NotInstalled);

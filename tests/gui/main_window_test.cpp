@@ -26,9 +26,7 @@ private:
     std::optional<std::string> m_path;
 };
 
-bool enabled(TForm1& w, const char* name) {
-    return w.action(name)->isEnabled();
-}
+bool enabled(TForm1& w, const char* name) { return w.action(name)->isEnabled(); }
 
 }  // namespace
 
@@ -52,11 +50,11 @@ private slots:
         QCOMPARE(w.findChild<QProgressBar*>("ProgressBar1")->maximum(), 100);
         QVERIFY(w.findChild<QWidget*>("Panel1")->isHidden());
 
-        for (const char* on : {"N1", "N2", "N3", "N7", "N8", "N9", "N13", "N5", "N6", "N10",
-                               "N14", "N24", "N26", "N29", "N27", "N28", "N25"})
+        for (const char* on : {"N1", "N2", "N3", "N7", "N8", "N9", "N13", "N5", "N6", "N10", "N14",
+                               "N24", "N26", "N29", "N27", "N28", "N25"})
             QVERIFY2(enabled(w, on), on);
-        for (const char* off : {"N16", "N17", "N4", "N12", "N11", "N15", "N18", "N19", "N30",
-                                "N20", "N22"})
+        for (const char* off :
+             {"N16", "N17", "N4", "N12", "N11", "N15", "N18", "N19", "N30", "N20", "N22"})
             QVERIFY2(!enabled(w, off), off);
         QVERIFY(!w.action("N22")->isVisible());
         QCOMPARE(w.action("N24")->menu()->actions().size(), 6);
@@ -66,8 +64,7 @@ private slots:
     void opensEvenWhenNotInstalledAndExitEnds() {
         test::ScriptedPrompts prompts;
         prompts.expectMessage(
-            "Программа установлена некорректно! Пожалуйста переустановите программу",
-            "Сообщение");
+            "Программа установлена некорректно! Пожалуйста переустановите программу", "Сообщение");
         TForm1 w(FixedSettings(std::nullopt), SystemFormats{}, &prompts);
         QCOMPARE(w.startupOutcome(), StartupOutcome::NotInstalled);
         QVERIFY(!w.state().prefixList);

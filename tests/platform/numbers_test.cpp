@@ -13,8 +13,8 @@ TEST(Integers, ParseAndWrite) {
     EXPECT_EQ(parseInt("+3"), 3);
     EXPECT_EQ(parseInt("2147483647"), 2147483647);
     EXPECT_EQ(parseInt("-2147483648"), -2147483647 - 1);
-    for (const char* bad : {"", " ", "-", "12a", "1 ", "1.5", "2147483648", "5\r",
-                            "99999999999999999999"}) {
+    for (const char* bad :
+         {"", " ", "-", "12a", "1 ", "1.5", "2147483648", "5\r", "99999999999999999999"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(parseInt(bad), std::nullopt);
     }

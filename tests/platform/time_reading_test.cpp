@@ -33,8 +33,8 @@ TEST(TimeReading, TableOfCases) {
         {"12:15AM", ':', Time{0, 15, 0, 0}},
         {"12:15PM", ':', Time{12, 15, 0, 0}},
         {"PM 3:00", ':', Time{15, 0, 0, 0}},
-        {"\xEF\xEF 3:00", ':', Time{15, 0, 0, 0}},   // "пп"
-        {"3:00 \xC4\xCF", ':', Time{3, 0, 0, 0}},    // "ДП"
+        {"\xEF\xEF 3:00", ':', Time{15, 0, 0, 0}},  // "пп"
+        {"3:00 \xC4\xCF", ':', Time{3, 0, 0, 0}},   // "ДП"
         {"00:15PM", ':', std::nullopt},
         {"13:15PM", ':', std::nullopt},
         // ranges

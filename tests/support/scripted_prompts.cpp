@@ -11,9 +11,7 @@ const char* kindName(int kind) {
     return names[kind];
 }
 
-void fail(const std::string& what) {
-    ScriptedPrompts::failureReporter()(what);
-}
+void fail(const std::string& what) { ScriptedPrompts::failureReporter()(what); }
 
 }  // namespace
 
@@ -24,9 +22,7 @@ std::function<void(const std::string&)>& ScriptedPrompts::failureReporter() {
     return reporter;
 }
 
-ScriptedPrompts::~ScriptedPrompts() {
-    verifyAllShown();
-}
+ScriptedPrompts::~ScriptedPrompts() { verifyAllShown(); }
 
 ScriptedPrompts& ScriptedPrompts::expectMessage(std::string text, std::string caption,
                                                 Answer answer) {
@@ -64,8 +60,8 @@ std::optional<ScriptedPrompts::Step> ScriptedPrompts::next(Kind kind, const std:
     Step step = m_script.front();
     m_script.pop_front();
     if (step.kind != kind) {
-        fail(std::string("expected a ") + kindName(static_cast<int>(step.kind)) + " (" +
-             step.text + "), got a " + kindName(static_cast<int>(kind)) + ": " + what);
+        fail(std::string("expected a ") + kindName(static_cast<int>(step.kind)) + " (" + step.text +
+             "), got a " + kindName(static_cast<int>(kind)) + ": " + what);
         return std::nullopt;
     }
     return step;
@@ -94,9 +90,7 @@ std::optional<std::string> ScriptedPrompts::chooseSaveFile(const FileChoice& cho
     return step ? step->path : std::nullopt;
 }
 
-void ScriptedPrompts::setProgress(int percent) {
-    progress.push_back(percent);
-}
+void ScriptedPrompts::setProgress(int percent) { progress.push_back(percent); }
 
 void ScriptedPrompts::showError(const std::string& text) {
     errors.push_back(text);

@@ -40,8 +40,7 @@ public:
     /// Fails the test when scripted prompts were not shown.
     void verifyAllShown();
 
-    Answer message(const std::string& text, const std::string& caption,
-                   Buttons buttons) override;
+    Answer message(const std::string& text, const std::string& caption, Buttons buttons) override;
     std::optional<std::string> chooseOpenFile(const FileChoice& choice) override;
     std::optional<std::string> chooseSaveFile(const FileChoice& choice) override;
     void setProgress(int percent) override;

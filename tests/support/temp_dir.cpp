@@ -18,9 +18,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
-std::string TempDir::file(std::string_view name) const {
-    return m_path + "/" + std::string(name);
-}
+std::string TempDir::file(std::string_view name) const { return m_path + "/" + std::string(name); }
 
 std::string TempDir::write(std::string_view name, std::string_view bytes) const {
     const std::string p = file(name);
