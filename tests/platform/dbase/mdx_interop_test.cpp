@@ -272,6 +272,7 @@ TEST_F(MdxInteropTest, UniqueTagsOfTheCodeTablesKeepOneRowPerKey) {
     IndexedTable zones(m_dir.file("Indexes.dbf"),
                        {FieldDef::character("Keys", 40), FieldDef::character("Values", 40)},
                        {"Zone_Ind", "Keys", 40, true});
+    expectReadersAgree(zones, "ZONE_IND", "Keys");  // an empty tag: a root leaf with no keys
     EXPECT_TRUE(zones.append({"", ""}));
     EXPECT_FALSE(zones.append({"", ""})) << "a second empty pair";
     EXPECT_TRUE(zones.append({"2", "1,5"}));
