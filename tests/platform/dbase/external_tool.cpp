@@ -1,0 +1,24 @@
+#include "external_tool.h"
+
+#include <cstdio>
+
+namespace velmora::test {
+
+ToolResult runTool(const std::string& command) {
+    ToolResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    result.status = ::pclose(pipe);
+    return result;
+}
+
+std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string interopFile(const std::string& name) {
+    return std::string(VELMORA_SOURCE_DIR) + "/tests/platform/dbase/interop/" + name;
+}
+
+}  // namespace velmora::test

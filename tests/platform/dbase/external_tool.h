@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace velmora::test {
+
+/// What a shell command printed on stdout and its exit status (as pclose gives it).
+struct ToolResult {
+    int status = -1;
+    std::string output;
+};
+
+/// Runs a command line through the shell.
+ToolResult runTool(const std::string& command);
+
+/// The text in single quotes for the shell (texts with a quote of their own are not needed).
+std::string shellQuoted(const std::string& text);
+
+/// The path of a file kept beside the tests of the dBASE engine (checker scripts).
+std::string interopFile(const std::string& name);
+
+}  // namespace velmora::test
