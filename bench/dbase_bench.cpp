@@ -46,8 +46,10 @@ double best(const std::function<double()>& run) {
 }
 
 std::vector<FieldDef> callFields() {
-    std::vector<FieldDef> f = {FieldDef::date("Date"), FieldDef::character("Time", 11),
-                               FieldDef::character("Dlit", 11), FieldDef::character("In_Num", 20),
+    std::vector<FieldDef> f = {FieldDef::date("Date"),
+                               FieldDef::character("Time", 11),
+                               FieldDef::character("Dlit", 11),
+                               FieldDef::character("In_Num", 20),
                                FieldDef::character("Ext_Line", 20),
                                FieldDef::character("Phone_Num", 40)};
     for (const char* name : {"Bill_Code", "Cost", "Dir", "Place", "Prop_1", "Prop_2", "Calc"}) {
@@ -74,7 +76,8 @@ struct Calls {
         }
         for (int i = 0; i < 60; ++i) extensions.push_back(std::to_string(100 + i));
         for (int i = 1; i <= 30; ++i) lines.push_back(std::to_string(i));
-        for (int i = 0; i < 1009; ++i) numbers.push_back("8495" + std::to_string(1000000 + i * 7919));
+        for (int i = 0; i < 1009; ++i)
+            numbers.push_back("8495" + std::to_string(1000000 + i * 7919));
     }
 
     template <typename Visit>
@@ -104,9 +107,9 @@ struct SqliteFilter {
             db, "weekday_shown", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
             [](sqlite3_context* c, int, sqlite3_value** v) {
                 const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
-                const Date d{(t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 +
-                                 (t[3] - '0'),
-                             (t[4] - '0') * 10 + (t[5] - '0'), (t[6] - '0') * 10 + (t[7] - '0')};
+                const Date d{
+                    (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0'),
+                    (t[4] - '0') * 10 + (t[5] - '0'), (t[6] - '0') * 10 + (t[7] - '0')};
                 sqlite3_result_int(c, weekdayShown(d));
             },
             nullptr, nullptr);
@@ -117,8 +120,7 @@ struct SqliteFilter {
                      "BEGIN;",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO calls VALUES(?,?,?,?,?,?,'','','','','','','')", -1,
+        sqlite3_prepare_v2(db, "INSERT INTO calls VALUES(?,?,?,?,?,?,'','','','','','','')", -1,
                            &insert, nullptr);
         calls.forEach([&](const Date& d, const std::string& time, const std::string& dlit,
                           const std::string& ext, const std::string& line,

@@ -1,12 +1,12 @@
 #include "platform/dbase/dbf_file.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/dbase/file_io.h"
 #include "platform/error.h"
@@ -212,8 +212,7 @@ void DbfFile::remap() const {
     void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, m_fd, 0);
     if (p == MAP_FAILED) {
         const int error = errno;
-        throw EngineError("Не удалось прочитать таблицу " + m_path + ": " +
-                          dbf::errorText(error));
+        throw EngineError("Не удалось прочитать таблицу " + m_path + ": " + dbf::errorText(error));
     }
     m_map = static_cast<const char*>(p);
     m_mapLength = length;

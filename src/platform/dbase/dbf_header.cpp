@@ -21,7 +21,7 @@ std::uint16_t le16(std::string_view b, std::size_t i) {
 
 std::uint32_t le32(std::string_view b, std::size_t i) {
     return static_cast<std::uint32_t>(le16(b, i)) | static_cast<std::uint32_t>(le16(b, i + 2))
-                                                         << 16;
+                                                        << 16;
 }
 
 void putLe16(std::string& b, std::size_t i, std::uint32_t v) {
@@ -58,7 +58,8 @@ long recordLengthOf(const std::vector<FieldLayout>& fields, std::string_view byt
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::size_t at = kPrefixLength + i * kDescriptorLength;
         long width = byteAt(bytes, at + 16);
-        if (wide && fields[i].def.type == FieldType::Character) width += byteAt(bytes, at + 17) << 8;
+        if (wide && fields[i].def.type == FieldType::Character)
+            width += byteAt(bytes, at + 17) << 8;
         sum += width;
     }
     return sum;
@@ -68,9 +69,8 @@ bool validName(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameLength) return false;
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     if (!letter(name[0])) return false;
-    return std::all_of(name.begin(), name.end(), [&](char c) {
-        return letter(c) || (c >= '0' && c <= '9') || c == '_';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 }  // namespace

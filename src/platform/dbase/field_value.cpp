@@ -85,7 +85,8 @@ std::string fieldText(const FieldLayout& field, const char* record, const System
             if (std::strchr("FfNn", c)) return "F";
             return {};
         }
-        default: return std::string(view);
+        default:
+            return std::string(view);
     }
 }
 
@@ -93,7 +94,8 @@ void putText(const FieldLayout& field, char* record, std::string_view text) {
     char* out = record + field.offset;
     const auto width = static_cast<std::size_t>(field.def.length);
     switch (field.def.type) {
-        case FieldType::Date: wrongType(field, "хранит дату, а не текст");
+        case FieldType::Date:
+            wrongType(field, "хранит дату, а не текст");
         case FieldType::Numeric:
         case FieldType::Float:
             text = trimBoth(text);

@@ -1,16 +1,15 @@
 #include "platform/dbase/file_io.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/error.h"
 
 namespace velmora::dbf {
 
-std::size_t writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset,
-                    int& error) {
+std::size_t writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset, int& error) {
     std::size_t done = 0;
     error = 0;
     while (done < size) {

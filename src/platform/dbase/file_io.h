@@ -9,8 +9,7 @@ namespace velmora::dbf {
 
 /// Writes `size` bytes at `offset`, going on after short writes. Returns the bytes written;
 /// when that is less than `size`, `error` holds the errno of the failure.
-std::size_t writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset,
-                    int& error);
+std::size_t writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset, int& error);
 
 /// Reads up to `size` bytes at `offset`; returns the bytes read (fewer at the end of the file),
 /// or -1 with errno set.

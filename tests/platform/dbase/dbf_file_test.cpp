@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "file_size_limit.h"
 #include "platform/codepage.h"
 #include "platform/dbase/field_value.h"
 #include "platform/error.h"
-#include "file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -64,8 +64,8 @@ TEST(DbfFile, WritesTheHeaderDescriptorsRecordsAndEndMarkByteForByte) {
     const Date t = today();
     std::string expected;
     expected += '\x03';
-    expected += {static_cast<char>(t.year - 1900), static_cast<char>(t.month),
-                 static_cast<char>(t.day)};
+    expected +=
+        {static_cast<char>(t.year - 1900), static_cast<char>(t.month), static_cast<char>(t.day)};
     expected += le32(2);
     expected += {97, 0, 14, 0};  // header length 32 + 2 * 32 + 1, record length 1 + 5 + 8
     expected += std::string(16, '\0');
@@ -79,7 +79,8 @@ TEST(DbfFile, WritesTheHeaderDescriptorsRecordsAndEndMarkByteForByte) {
 
 TEST(DbfFile, RefusesFilesThatAreNoSoundTableAndLeavesThemAlone) {
     test::TempDir dir;
-    const std::string good = dir.read(std::filesystem::path(writeTable(dir, {"a", "b"})).filename().string());
+    const std::string good =
+        dir.read(std::filesystem::path(writeTable(dir, {"a", "b"})).filename().string());
     struct Case {
         const char* name;
         std::function<void(std::string&)> damage;
@@ -94,7 +95,11 @@ TEST(DbfFile, RefusesFilesThatAreNoSoundTableAndLeavesThemAlone) {
         {"header length too small", [](std::string& b) { b[8] = 40; }, "длина заголовка"},
         {"record length not the fields'", [](std::string& b) { b[10] = 15; }, "длина записи"},
         {"no terminator", [](std::string& b) { b[96] = 'X'; }, "конца описаний"},
-        {"date field not 8 bytes", [](std::string& b) { b[64 + 16] = 7; b[10] = 13; },
+        {"date field not 8 bytes",
+         [](std::string& b) {
+             b[64 + 16] = 7;
+             b[10] = 13;
+         },
          "поле даты"},
         {"no fields", [](std::string& b) { b[32] = 0x0D; }, "нет полей"},
     };
@@ -120,6 +125,34 @@ TEST(DbfFile, RefusesFilesThatAreNoSoundTableAndLeavesThemAlone) {
     EXPECT_THROW(f.open(dir.file("missing.dbf"), false), EngineError);
 }
 
+TEST(DbfFile, ReadsTheTablesOfDbaseThreeAndFourWhoeverWroteThem) {
+    test::TempDir dir;
+    const std::string good =
+        dir.read(std::filesystem::path(writeTable(dir, {"a"})).filename().string());
+    for (char version : {'\x03', '\x83', '\x8B'}) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(version)));
+        std::string bytes = good;
+        bytes[0] = version;
+        DbfFile f;
+        f.open(dir.write("v.dbf", bytes), false);
+        EXPECT_EQ(f.recordCount(), 1u);
+    }
+
+    // A writer that stores a character field of 300 bytes puts the high byte of the width
+    // in the decimal count.
+    std::string wide = good.substr(0, 32) + descriptor("Text", 'C', 300 & 0xFF) + '\x0D';
+    wide[32 + 17] = 1;
+    wide[8] = 65;
+    wide[10] = static_cast<char>(301 & 0xFF);
+    wide[11] = 1;
+    wide += ' ' + std::string(299, 'x') + 'y' + '\x1A';
+    DbfFile f;
+    f.open(dir.write("wide.dbf", wide), false);
+    ASSERT_EQ(f.header().fields.size(), 1u);
+    EXPECT_EQ(f.header().fields[0].def.length, 300);
+    EXPECT_EQ(dbf::fieldView(f.header().fields[0], f.record(1)).size(), 300u);
+}
+
 TEST(DbfFile, OpensWithTheWholeRowsWhateverTheHeaderCountSays) {
     test::TempDir dir;
     const std::string good =
@@ -131,15 +164,21 @@ TEST(DbfFile, OpensWithTheWholeRowsWhateverTheHeaderCountSays) {
         std::uint32_t rows;
     };
     const std::vector<Case> cases = {
-        {"count larger than the data (crash mid-import)",
-         [](std::string& b) { b[4] = 9; }, 3},
+        {"count larger than the data (crash mid-import)", [](std::string& b) { b[4] = 9; }, 3},
         {"half-written last row", [&](std::string& b) { b.replace(end, 1, " x"); }, 3},
         {"half-written row under a larger count",
-         [&](std::string& b) { b.replace(end, 1, " x"); b[4] = 4; }, 3},
+         [&](std::string& b) {
+             b.replace(end, 1, " x");
+             b[4] = 4;
+         },
+         3},
         {"rows written after the last count update",
-         [&](std::string& b) { b.replace(end, 1, std::string(" d") + std::string(12, ' ') +
-                                                  "*e" + std::string(12, ' ') + '\x1A');
-                               b[4] = 3; },
+         [&](std::string& b) {
+             b.replace(
+                 end, 1,
+                 std::string(" d") + std::string(12, ' ') + "*e" + std::string(12, ' ') + '\x1A');
+             b[4] = 3;
+         },
          5},
         {"bytes after the end mark", [&](std::string& b) { b += std::string(40, ' '); }, 3},
         {"no end mark", [&](std::string& b) { b.resize(end); }, 3},

@@ -60,9 +60,9 @@ std::vector<std::string> engineDump(const std::string& path) {
 
 // What an independent reader ("dbfread" or "dbf") makes of the table, one line a record.
 std::vector<std::string> readerDump(const std::string& reader, const std::string& path) {
-    const test::ToolResult r =
-        test::runTool(std::string(kPython) + " " + test::shellQuoted(test::interopFile("dbf_dump.py")) +
-                      " " + reader + " " + test::shellQuoted(path) + " 2>&1");
+    const test::ToolResult r = test::runTool(
+        std::string(kPython) + " " + test::shellQuoted(test::interopFile("dbf_dump.py")) + " " +
+        reader + " " + test::shellQuoted(path) + " 2>&1");
     EXPECT_EQ(r.status, 0) << "python3-" << reader << " could not read the table:\n" << r.output;
     std::vector<std::string> lines;
     std::istringstream in(r.output);
@@ -85,7 +85,8 @@ TEST(DbfInterop, PythonToolsAreInstalled) {
         const test::ToolResult r =
             test::runTool(std::string(kPython) + " -c 'import " + module + "' 2>&1");
         EXPECT_EQ(r.status, 0) << "python3-" << module
-                               << " is missing (scripts/setup.sh installs it):\n" << r.output;
+                               << " is missing (scripts/setup.sh installs it):\n"
+                               << r.output;
     }
 }
 
@@ -169,8 +170,7 @@ TEST(DbfInterop, TablesWrittenByPythonDbfReadBackInTheEngine) {
     };
     EXPECT_EQ(texts(1), (std::vector<std::string>{"Москва", "01.03.2003", "12.50", "T", "3.142"}));
     EXPECT_EQ(texts(2), (std::vector<std::string>{"", "", "", "", ""}));
-    EXPECT_EQ(texts(3),
-              (std::vector<std::string>{"Тверь", "31.12.1999", "-7.00", "F", "-0.500"}));
+    EXPECT_EQ(texts(3), (std::vector<std::string>{"Тверь", "31.12.1999", "-7.00", "F", "-0.500"}));
     EXPECT_EQ(t.date(1, 1), (Date{2003, 3, 1}));
 
     // A row the engine adds to that table reads back in python-dbf as that program wrote its own.
@@ -187,7 +187,8 @@ TEST(DbfInterop, TablesWrittenByPythonDbfReadBackInTheEngine) {
         SCOPED_TRACE(reader);
         const std::vector<std::string> dump = readerDump(reader, path);
         ASSERT_EQ(dump.size(), 5u);
-        EXPECT_EQ(dump[3], "{\"deleted\":false,\"values\":[\"Тула\",\"2004-01-02\",3.5,true,-1.25]}");
+        EXPECT_EQ(dump[3],
+                  "{\"deleted\":false,\"values\":[\"Тула\",\"2004-01-02\",3.5,true,-1.25]}");
     }
 }
 

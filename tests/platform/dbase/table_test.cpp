@@ -48,7 +48,7 @@ std::vector<std::string> column(const Table& t, std::string_view name) {
 
 // The (key, record) entries of a tag as the index file holds them.
 std::vector<std::pair<std::string, std::uint32_t>> indexEntries(const std::string& mdxPath,
-                                                                 const char* tag) {
+                                                                const char* tag) {
     MdxIndex index;
     index.open(mdxPath, false);
     std::vector<std::pair<std::string, std::uint32_t>> out;
@@ -72,8 +72,7 @@ TEST(Table, StoresAndReadsBackTextsAndDates) {
     EXPECT_TRUE(t.isReadOnly());
     EXPECT_EQ(t.rowCount(), 3u);
     EXPECT_EQ(column(t, "Date"), (std::vector<std::string>{"01.03.2003", "", "31.12.2003"}));
-    EXPECT_EQ(column(t, "In_Num"),
-              (std::vector<std::string>{"101", "", "12345678901234567890"}));
+    EXPECT_EQ(column(t, "In_Num"), (std::vector<std::string>{"101", "", "12345678901234567890"}));
     EXPECT_EQ(column(t, "Place"), (std::vector<std::string>{"Москва", "", "Санкт-Петербург"}));
     EXPECT_EQ(column(t, "Calc"), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(t.date(1, t.field("Date")), (Date{2003, 3, 1}));
@@ -312,8 +311,8 @@ TEST(Table, DeletedRowsStayInTheFileButDoNotShow) {
     test::TempDir dir;
     Table t;
     t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
-    appendCalls(t, {{Date{2003, 3, 1}, "1", ""}, {Date{2003, 3, 1}, "2", ""},
-                    {Date{2003, 3, 1}, "3", ""}});
+    appendCalls(
+        t, {{Date{2003, 3, 1}, "1", ""}, {Date{2003, 3, 1}, "2", ""}, {Date{2003, 3, 1}, "3", ""}});
     t.deleteRecord(2);
     EXPECT_EQ(column(t, "In_Num"), (std::vector<std::string>{"1", "3"}));
     t.close();
@@ -346,8 +345,10 @@ TEST(Table, LookedUpColumnsTakeTheFirstMatchingRow) {
 
     Table calls;
     calls.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
-    appendCalls(calls, {{Date{2003, 3, 1}, "101", ""}, {Date{2003, 3, 1}, "102", ""},
-                        {Date{2003, 3, 1}, "999", ""}, {Date{2003, 3, 1}, "103", ""}});
+    appendCalls(calls, {{Date{2003, 3, 1}, "101", ""},
+                        {Date{2003, 3, 1}, "102", ""},
+                        {Date{2003, 3, 1}, "999", ""},
+                        {Date{2003, 3, 1}, "103", ""}});
     calls.reopen(OpenMode::ReadOnly);
     const int calc = calls.setLookup({"Calc", "In_Num", &slot, "Keys", "Values", 20});
     const int zam = calls.setLookup({"Ext_Line_Zam", "In_Num", &slot, "Keys", "Values", 20});
@@ -356,9 +357,8 @@ TEST(Table, LookedUpColumnsTakeTheFirstMatchingRow) {
     EXPECT_EQ(calls.columnCount(), 5);
     EXPECT_EQ(calls.columnName(zam), "Ext_Line_Zam");
     // Record 1 of the slot table is deleted: the second row with key 101 is the first live.
-    EXPECT_EQ(column(calls, "Calc"), (std::vector<std::string>{"Второй ключ",
-                                                                "Очень длинное назван", "",
-                                                                "Склад"}));
+    EXPECT_EQ(column(calls, "Calc"),
+              (std::vector<std::string>{"Второй ключ", "Очень длинное назван", "", "Склад"}));
     EXPECT_EQ(column(calls, "Ext_Line_Zam"), column(calls, "Calc"));
     EXPECT_EQ(slot.lookup("Keys", "103", "Values"), utf8ToCp1251("Склад"));
     EXPECT_EQ(slot.lookup("Keys", "104", "Values"), std::nullopt);
