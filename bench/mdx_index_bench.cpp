@@ -37,7 +37,7 @@ std::string benchPath() {
 
 void filledIndex(MdxIndex& index, const std::string& path, const std::vector<std::string>& keys) {
     MdxIndex::create(path, "calls", {{"Ind", "In_Num", 20, false}}, 0xC9);
-    index.open(path, true);
+    index.open(path, true, 0);
     for (std::uint32_t r = 0; r < keys.size(); ++r) index.insert(0, keys[r], r + 1);
 }
 
@@ -79,7 +79,7 @@ void BM_ReadMillionEntryFile(benchmark::State& state) {
     }
     for (auto _ : state) {
         MdxIndex index;
-        index.open(path, false);
+        index.open(path, false, kRows);
         benchmark::DoNotOptimize(index.highestRecord());
     }
     state.SetItemsProcessed(state.iterations() * kRows);

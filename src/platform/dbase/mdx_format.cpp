@@ -108,7 +108,8 @@ public:
             const std::size_t n = share(records.size(), leaves, i);
             const std::size_t at = newBlock();
             putLe32(m_image, at, static_cast<std::uint32_t>(n));
-            for (std::size_t e = 0; e < n; ++e) putEntry(at, e, records[next + e], records[next + e]);
+            for (std::size_t e = 0; e < n; ++e)
+                putEntry(at, e, records[next + e], records[next + e]);
             next += n;
             level.push_back({pageOf(at), n > 0 ? records[next - 1] : 0});
         }
@@ -140,7 +141,9 @@ private:
         std::uint32_t lastRecord;
     };
 
-    static std::uint32_t pageOf(std::size_t at) { return static_cast<std::uint32_t>(at / kPageSize); }
+    static std::uint32_t pageOf(std::size_t at) {
+        return static_cast<std::uint32_t>(at / kPageSize);
+    }
 
     std::size_t newBlock() {
         const std::size_t at = m_image.size();
@@ -218,7 +221,8 @@ private:
             const std::uint32_t recno = le32(node, slot(e));
             const std::string_view key = node.substr(slot(e) + 4, m_keyLength);
             if (recno == 0) damaged(m_path, "нулевой номер записи в теге " + m_tag.spec.name);
-            if (!m_previous.empty() && std::memcmp(m_previous.data(), key.data(), m_keyLength) > 0) {
+            if (!m_previous.empty() &&
+                std::memcmp(m_previous.data(), key.data(), m_keyLength) > 0) {
                 damaged(m_path, "ключи тега " + m_tag.spec.name + " не упорядочены");
             }
             m_previous.assign(key);
@@ -362,7 +366,8 @@ std::string encode(const std::string& tableName, const Date& created, std::uint8
 
         const std::uint8_t format = kFormatCharacter | (spec.unique ? kFormatUnique : 0);
         putLe32(image, headerAt, root);
-        putLe32(image, headerAt + 4, static_cast<std::uint32_t>((image.size() - headerAt) / kPageSize));
+        putLe32(image, headerAt + 4,
+                static_cast<std::uint32_t>((image.size() - headerAt) / kPageSize));
         image[headerAt + 8] = static_cast<char>(format);
         image[headerAt + 9] = 'C';
         putLe16(image, headerAt + 12, static_cast<std::uint32_t>(keyLength));

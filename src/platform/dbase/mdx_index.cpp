@@ -53,13 +53,14 @@ void MdxIndex::create(const std::string& mdxPath, const std::string& tableName,
     writeImage(mdxPath, mdx::encode(utf8ToCp1251(tableName), today(), language, contents));
 }
 
-void MdxIndex::open(const std::string& mdxPath, bool writable) {
+void MdxIndex::open(const std::string& mdxPath, bool writable, std::uint32_t recordCount) {
     close();
     std::optional<std::string> image = readWholeFile(mdxPath);
     if (!image) throw EngineError("Не удалось прочитать индекс " + mdxPath);
     mdx::StoredIndex stored = mdx::decodeHeader(*image, mdxPath);
     m_path = mdxPath;
     m_writable = writable;
+    m_recordCount = recordCount;
     m_tableName = std::move(stored.tableName);
     m_created = stored.created;
     m_language = stored.language;
@@ -100,39 +101,58 @@ int MdxIndex::tagIndex(std::string_view name) const {
     return -1;
 }
 
-MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
+MdxIndex::Tag& MdxIndex::tagAt(std::size_t tag) const {
     if (!m_open) throw EngineError("Индекс не открыт");
     if (tag >= m_tags.size()) {
         throw EngineError("В индексе " + m_path + " нет тега номер " + std::to_string(tag + 1));
     }
-    Tag& t = m_tags[tag];
+    return m_tags[tag];
+}
+
+void MdxIndex::requireWritable() const {
+    if (m_open && !m_writable) {
+        throw EngineError("Индекс " + m_path + " открыт только для чтения");
+    }
+}
+
+MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
+    Tag& t = tagAt(tag);
     if (!t.keys) {
         auto keys = std::make_unique<MdxTagKeys>(t.stored.spec.keyLength, t.stored.spec.unique);
-        mdx::decodeEntries(m_image, t.stored, m_path, [&](std::string_view key, std::uint32_t recno) {
-            bool added = false;
-            try {
-                added = keys->insert(key, recno);
-            } catch (const EngineError&) {
-                added = false;  // the same record twice
-            }
-            if (!added) {
-                throw EngineError("Индекс " + m_path + " повреждён: запись " +
-                                  std::to_string(recno) + " в теге " + t.stored.spec.name +
-                                  " повторяется или нарушает уникальность");
-            }
-        });
+        mdx::decodeEntries(
+            m_image, t.stored, m_path, [&](std::string_view key, std::uint32_t recno) {
+                if (recno > m_recordCount) {
+                    throw EngineError("Индекс " + m_path + " не соответствует таблице: в теге " +
+                                      t.stored.spec.name + " есть запись " + std::to_string(recno) +
+                                      ", а в таблице " + std::to_string(m_recordCount) +
+                                      " записей");
+                }
+                bool added = false;
+                try {
+                    added = keys->insert(key, recno);
+                } catch (const EngineError& e) {  // the same record twice, an absurd number
+                    throw EngineError("Индекс " + m_path + " повреждён: " + e.what());
+                }
+                if (!added) {
+                    throw EngineError("Индекс " + m_path + " повреждён: ключ записи " +
+                                      std::to_string(recno) + " повторяется в уникальном теге " +
+                                      t.stored.spec.name);
+                }
+            });
         t.keys = std::move(keys);
-        const bool allLoaded =
-            std::all_of(m_tags.begin(), m_tags.end(), [](const Tag& x) { return x.keys != nullptr; });
-        if (allLoaded) m_image = std::string();
+        releaseImageWhenLoaded();
     }
     return *t.keys;
 }
 
+void MdxIndex::releaseImageWhenLoaded() const {
+    const bool allLoaded =
+        std::all_of(m_tags.begin(), m_tags.end(), [](const Tag& t) { return t.keys != nullptr; });
+    if (allLoaded) m_image = std::string();
+}
+
 MdxTagKeys& MdxIndex::changeableKeysOf(std::size_t tag) {
-    if (m_open && !m_writable) {
-        throw EngineError("Индекс " + m_path + " открыт только для чтения");
-    }
+    requireWritable();
     return keysOf(tag);
 }
 
@@ -173,12 +193,17 @@ bool MdxIndex::replace(std::size_t tag, std::string_view oldKey, std::string_vie
 std::vector<std::uint32_t> MdxIndex::build(
     std::size_t tag, std::uint32_t recordCount,
     const std::function<std::string_view(std::uint32_t)>& keyOf) {
-    MdxTagKeys& keys = changeableKeysOf(tag);
-    keys.clear();
+    requireWritable();
+    // The stored entries are not read: they may be the damage this rebuild mends.
+    Tag& t = tagAt(tag);
+    t.keys = std::make_unique<MdxTagKeys>(t.stored.spec.keyLength, t.stored.spec.unique);
+    releaseImageWhenLoaded();
+    MdxTagKeys& keys = *t.keys;
     m_dirty = true;
     std::vector<std::uint32_t> refused;
     for (std::uint32_t recno = 1; recno <= recordCount; ++recno) {
-        if (!keys.insert(normalized(tag, keyOf(recno), m_keyBuffer), recno)) refused.push_back(recno);
+        if (!keys.insert(normalized(tag, keyOf(recno), m_keyBuffer), recno))
+            refused.push_back(recno);
     }
     return refused;
 }
@@ -214,7 +239,8 @@ void MdxIndex::flush() {
     if (!m_open || !m_dirty) return;
     loadAll();
     std::vector<mdx::TagContent> contents;
-    for (std::size_t i = 0; i < m_tags.size(); ++i) contents.push_back({m_specs[i], *m_tags[i].keys});
+    for (std::size_t i = 0; i < m_tags.size(); ++i)
+        contents.push_back({m_specs[i], *m_tags[i].keys});
     writeImage(m_path, mdx::encode(m_tableName, m_created, m_language, contents));
     m_dirty = false;
 }

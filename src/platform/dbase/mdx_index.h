@@ -50,10 +50,12 @@ public:
     static void create(const std::string& mdxPath, const std::string& tableName,
                        const std::vector<TagSpec>& tags, std::uint8_t language);
 
-    /// Opens the index at `mdxPath`; the entries are read when first needed. Throws
-    /// EngineError naming the file when it is missing, damaged, or holds tags other than
-    /// ascending character keys.
-    void open(const std::string& mdxPath, bool writable);
+    /// Opens the index at `mdxPath` of a table of `recordCount` records; the entries are read
+    /// when first needed. Throws EngineError naming the file when it is missing, damaged,
+    /// holds tags other than ascending character keys, or (when the entries are read) has an
+    /// entry for a record past `recordCount`: then it is not the index of this table as it is.
+    /// Leaving the count out skips that last check.
+    void open(const std::string& mdxPath, bool writable, std::uint32_t recordCount = UINT32_MAX);
     /// Writes pending changes (as flush()) and forgets the index. A failed write still
     /// closes it, then throws.
     void close();
@@ -80,15 +82,16 @@ public:
     /// `newKey`.
     bool replace(std::size_t tag, std::string_view oldKey, std::string_view newKey,
                  std::uint32_t recno);
-    /// Refills tag `tag` from records 1 to `recordCount`, taking each key from `keyOf`.
-    /// A unique tag keeps the first record of each key; returns the records it left out.
+    /// Refills tag `tag` from records 1 to `recordCount`, taking each key from `keyOf`, without
+    /// reading the stored entries (so it mends a damaged or outdated tag). A unique tag keeps
+    /// the first record of each key; returns the records it left out.
     std::vector<std::uint32_t> build(std::size_t tag, std::uint32_t recordCount,
                                      const std::function<std::string_view(std::uint32_t)>& keyOf);
     /// Drops the entries of the records after `recordCount` (rows a failed write lost).
     void truncate(std::uint32_t recordCount);
 
     /// The highest record number with an entry in any tag: a table with more records than
-    /// this has outgrown its index (it was not flushed before a crash) and needs build().
+    /// this has outgrown its index (it was not flushed before a crash); build() mends it.
     std::uint32_t highestRecord() const;
     /// The entries of `tag` in key order, equal keys by record number.
     std::vector<std::pair<std::string, std::uint32_t>> walk(std::size_t tag) const;
@@ -99,7 +102,11 @@ public:
     void flush();
 
 private:
+    struct Tag;
+    Tag& tagAt(std::size_t tag) const;
+    void requireWritable() const;
     MdxTagKeys& keysOf(std::size_t tag) const;
+    void releaseImageWhenLoaded() const;
     MdxTagKeys& changeableKeysOf(std::size_t tag);
     std::string_view normalized(std::size_t tag, std::string_view key, std::string& buffer) const;
     void loadAll() const;
@@ -112,10 +119,10 @@ private:
     std::string m_tableName;
     Date m_created;
     std::uint8_t m_language = 0;
+    std::uint32_t m_recordCount = 0;
     std::vector<TagSpec> m_specs;
     /// The file as read at open, kept until every tag's entries are loaded from it.
     mutable std::string m_image;
-    struct Tag;
     mutable std::vector<Tag> m_tags;
     mutable std::string m_keyBuffer;
     mutable std::string m_otherKeyBuffer;

@@ -40,7 +40,9 @@ bool MdxTagKeys::contains(std::string_view key) const {
 }
 
 bool MdxTagKeys::insert(std::string_view key, std::uint32_t recno) {
-    if (recno == 0) throw EngineError("Номер записи 0 в индексе");
+    if (recno == 0 || recno > m_idOfRecord.size() + kMaxRecordGap) {
+        throw EngineError("Неверный номер записи " + std::to_string(recno) + " в индексе");
+    }
     if (currentId(recno) != kNone) {
         throw EngineError("Запись " + std::to_string(recno) + " уже есть в индексе");
     }

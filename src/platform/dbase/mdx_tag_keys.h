@@ -26,8 +26,9 @@ public:
     std::uint32_t highestRecord() const;
 
     bool contains(std::string_view key) const;
-    /// Adds the entry of record `recno`, which must not have one yet (EngineError otherwise).
-    /// Returns false, changing nothing, when the tag is unique and another record has the key.
+    /// Adds the entry of record `recno`, which must not have one yet, nor lie millions of
+    /// records past the highest one (a damaged number): EngineError otherwise. Returns false,
+    /// changing nothing, when the tag is unique and another record has the key.
     bool insert(std::string_view key, std::uint32_t recno);
     /// Gives record `recno` the key `newKey`; its present key must be `oldKey` (EngineError
     /// otherwise). Returns false, changing nothing, when the tag is unique and another record
@@ -45,9 +46,14 @@ public:
 private:
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     static constexpr std::uint32_t kNone = UINT32_MAX;
+    /// Records are numbered one after another; a number this far past the others would only
+    /// claim memory for records that are not there.
+    static constexpr std::uint32_t kMaxRecordGap = 1u << 24;
 
     std::uint32_t idOf(std::string_view key);
     std::uint32_t findId(std::string_view key) const;

@@ -17,6 +17,8 @@ namespace {
 using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
 
 constexpr int kWidth = 20;
+/// The table's record count given on opening, where the test is not about it.
+constexpr std::uint32_t kRecords = 1000000;
 
 std::string padded(std::string_view text, int width = kWidth) {
     std::string s(text.substr(0, static_cast<std::size_t>(width)));
@@ -64,7 +66,7 @@ protected:
     // Opens the index, adds `keys` as records first..first+n-1 and closes it.
     void append(const std::vector<std::string>& keys, std::uint32_t first = 1) {
         MdxIndex index;
-        index.open(m_path, true);
+        index.open(m_path, true, kRecords);
         for (std::size_t i = 0; i < keys.size(); ++i) {
             EXPECT_TRUE(index.insert(0, keys[i], first + static_cast<std::uint32_t>(i)));
         }
@@ -73,7 +75,7 @@ protected:
 
     Entries walkFile(std::size_t tag = 0) {
         MdxIndex index;
-        index.open(m_path, false);
+        index.open(m_path, false, kRecords);
         return index.walk(tag);
     }
 };
@@ -82,7 +84,7 @@ TEST_F(MdxIndexTest, EmptyIndexHasItsTagsAndTheTableLanguage) {
     MdxIndex::create(m_path, "CODES",
                      {{"PrInd", "City_Code", 20, true}, {"Zone_Ind", "Keys", 40, false}}, 0xC9);
     MdxIndex index;
-    index.open(m_path, false);
+    index.open(m_path, false, kRecords);
     ASSERT_EQ(index.tags().size(), 2u);
     EXPECT_EQ(index.tags()[0].name, "PRIND");
     EXPECT_EQ(index.tags()[0].field, "City_Code");
@@ -105,8 +107,8 @@ TEST_F(MdxIndexTest, EmptyIndexHasItsTagsAndTheTableLanguage) {
 // Raw bytes of the blank-padded key: "10" before "9", a control byte before the padding
 // blank, cp1251 letters after every ASCII character; duplicates by record number.
 TEST_F(MdxIndexTest, WalksInRawKeyOrderWithDuplicatesByRecordNumber) {
-    const std::vector<std::string> keys = {
-        "9", "10", "201", "AB", "AB\x01", "\xC0\xE1\xE2", "201", "", "Z", "10", "9", "201"};
+    const std::vector<std::string> keys = {"9",   "10", "201", "AB", "AB\x01", "\xC0\xE1\xE2",
+                                           "201", "",   "Z",   "10", "9",      "201"};
     createCallIndex();
     append(keys);
 
@@ -127,7 +129,7 @@ TEST_F(MdxIndexTest, AppendsAfterReopenAndEditsKeepKeyOrder) {
     append({"100", "050"}, 4);
 
     MdxIndex index;
-    index.open(m_path, true);
+    index.open(m_path, true, kRecords);
     EXPECT_EQ(index.highestRecord(), 5u);
     EXPECT_TRUE(index.replace(0, "300", "000", 1));
     EXPECT_TRUE(index.replace(0, padded("100"), "999", 4));
@@ -146,7 +148,7 @@ TEST_F(MdxIndexTest, AppendsAfterReopenAndEditsKeepKeyOrder) {
 TEST_F(MdxIndexTest, UniqueTagRefusesADuplicateOnInsertAndOnEdit) {
     MdxIndex::create(m_path, "Indexes", {{"Zone_Ind", "Keys", 40, true}}, 0xC9);
     MdxIndex index;
-    index.open(m_path, true);
+    index.open(m_path, true, kRecords);
     EXPECT_TRUE(index.insert(0, "1", 1));
     EXPECT_TRUE(index.insert(0, "2", 2));
     EXPECT_FALSE(index.insert(0, "1", 3));
@@ -156,7 +158,7 @@ TEST_F(MdxIndexTest, UniqueTagRefusesADuplicateOnInsertAndOnEdit) {
     EXPECT_FALSE(index.replace(0, "2", "1", 2));
     index.close();
 
-    index.open(m_path, true);
+    index.open(m_path, true, kRecords);
     EXPECT_FALSE(index.insert(0, "2", 4)) << "still refused after reopening";
     EXPECT_TRUE(index.replace(0, "2", "3", 2));
     EXPECT_TRUE(index.insert(0, "2", 4)) << "the key left free by the edit";
@@ -204,7 +206,7 @@ TEST_F(MdxIndexTest, BuildRefillsATagAndReportsRecordsAUniqueTagLeavesOut) {
     MdxIndex::create(m_path, "Codes", {{"PrInd", "City_Code", 20, true}}, 0xC9);
     const std::vector<std::string> codes = {"495", "812", "495", "343", "812"};
     MdxIndex index;
-    index.open(m_path, true);
+    index.open(m_path, true, kRecords);
     EXPECT_TRUE(index.insert(0, "stale", 1));
     const std::vector<std::uint32_t> refused =
         index.build(0, 5, [&](std::uint32_t r) -> std::string_view { return codes[r - 1]; });
@@ -217,7 +219,7 @@ TEST_F(MdxIndexTest, TruncateForgetsRecordsAWriteLost) {
     createCallIndex();
     append({"1", "2", "3", "4"});
     MdxIndex index;
-    index.open(m_path, true);
+    index.open(m_path, true, kRecords);
     index.truncate(2);
     EXPECT_EQ(index.highestRecord(), 2u);
     EXPECT_TRUE(index.insert(0, "9", 3));
@@ -229,7 +231,7 @@ TEST_F(MdxIndexTest, TruncateForgetsRecordsAWriteLost) {
 TEST_F(MdxIndexTest, FlushLeavesACompleteFileWhileStillOpen) {
     createCallIndex();
     MdxIndex writer;
-    writer.open(m_path, true);
+    writer.open(m_path, true, kRecords);
     writer.insert(0, "B", 1);
     writer.insert(0, "A", 2);
     writer.flush();
@@ -244,7 +246,7 @@ TEST_F(MdxIndexTest, ReadOnlyIndexRefusesChangesAndWritesNothing) {
     append({"1"});
     const std::string before = readFile(m_path);
     MdxIndex index;
-    index.open(m_path, false);
+    index.open(m_path, false, kRecords);
     EXPECT_TRUE(index.contains(0, "1"));
     EXPECT_THROW(index.insert(0, "2", 2), EngineError);
     EXPECT_THROW(index.replace(0, "1", "2", 1), EngineError);
@@ -287,7 +289,11 @@ TEST_F(MdxIndexTest, DamagedFilesAreRefusedNamingTheFile) {
         {"empty file", [](std::string& b) { b.clear(); }},
         {"cut inside the header", [](std::string& b) { b.resize(1000); }},
         {"not version 2", [](std::string& b) { b[0] = 3; }},
-        {"other block size", [](std::string& b) { b[22] = 0; b[23] = 2; }},
+        {"other block size",
+         [](std::string& b) {
+             b[22] = 0;
+             b[23] = 2;
+         }},
         {"too many tags", [](std::string& b) { b[28] = 48; }},
         {"tag header past the end", [](std::string& b) { putLe32(b, 544, 99999); }},
         {"numeric key", [&](std::string& b) { b[tagHeader + 9] = 'N'; }},
@@ -298,6 +304,7 @@ TEST_F(MdxIndexTest, DamagedFilesAreRefusedNamingTheFile) {
         {"keys out of order", [&](std::string& b) { b[root + 8 + 4] = '9'; }},
         {"record number zero", [&](std::string& b) { putLe32(b, root + 8 + 24, 0); }},
         {"record twice", [&](std::string& b) { putLe32(b, root + 8 + 24, le32(b, root + 8)); }},
+        {"record past the table", [&](std::string& b) { putLe32(b, root + 8, 4000000000u); }},
         {"node pointing at itself",
          [&](std::string& b) {
              putLe32(b, root, 1);
@@ -312,7 +319,7 @@ TEST_F(MdxIndexTest, DamagedFilesAreRefusedNamingTheFile) {
         writeFile(m_path, bytes);
         try {
             MdxIndex index;
-            index.open(m_path, true);
+            index.open(m_path, true, kRecords);
             index.walk(0);
             ADD_FAILURE() << "accepted";
         } catch (const EngineError& e) {
@@ -320,12 +327,40 @@ TEST_F(MdxIndexTest, DamagedFilesAreRefusedNamingTheFile) {
         }
         EXPECT_EQ(readFile(m_path), bytes) << "nothing written to a damaged file";
     }
+
+    std::string farRecord = good;
+    putLe32(farRecord, root + 8 + 3 * 24, 4000000000u);
+    writeFile(m_path, farRecord);
+    MdxIndex uncounted;
+    uncounted.open(m_path, false);
+    EXPECT_THROW(uncounted.walk(0), EngineError) << "no memory claimed for 4e9 records";
+}
+
+// What the table does on finding its index damaged or behind it: refill the tags from the
+// records, which are the truth.
+TEST_F(MdxIndexTest, BuildMendsADamagedTagWithoutReadingIt) {
+    createCallIndex();
+    append({"5", "3", "8"});
+    std::string bytes = readFile(m_path);
+    const std::size_t root = le32(bytes, le32(bytes, 544) * 512) * 512;
+    bytes[root + 8 + 4] = '9';  // the first key now sorts after the second
+    writeFile(m_path, bytes);
+
+    const std::vector<std::string> records = {"5", "3", "8", "1"};
+    MdxIndex index;
+    index.open(m_path, true, 4);
+    EXPECT_THROW(index.highestRecord(), EngineError);
+    index.build(0, 4, [&](std::uint32_t r) -> std::string_view { return records[r - 1]; });
+    EXPECT_EQ(index.highestRecord(), 4u);
+    index.close();
+    EXPECT_EQ(walkFile(),
+              (Entries{{padded("1"), 4}, {padded("3"), 2}, {padded("5"), 1}, {padded("8"), 3}}));
 }
 
 TEST_F(MdxIndexTest, MissingFileIsRefusedNamingIt) {
     MdxIndex index;
     try {
-        index.open(m_path, false);
+        index.open(m_path, false, kRecords);
         ADD_FAILURE() << "opened";
     } catch (const EngineError& e) {
         EXPECT_NE(std::string(e.what()).find(m_path), std::string::npos) << e.what();

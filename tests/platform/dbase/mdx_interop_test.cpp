@@ -64,8 +64,8 @@ std::string tdbfChecker() {
     const std::string source =
         std::string(VELMORA_SOURCE_DIR) + "/tests/platform/dbase/interop/mdx_check.pas";
     const std::string binary = (dir / "mdx_check").string();
-    const CommandResult built = run("fpc -O1 -FU" + quoted(dir.string()) + " -o" +
-                                    quoted(binary) + " " + quoted(source) + " 2>&1");
+    const CommandResult built = run("fpc -O1 -FU" + quoted(dir.string()) + " -o" + quoted(binary) +
+                                    " " + quoted(source) + " 2>&1");
     if (built.status != 0) {
         ADD_FAILURE() << "compiling the TDbf checker failed:\n" << built.output;
         return {};
@@ -130,7 +130,7 @@ public:
 
     void open() {
         m_file.open(m_path, true);
-        m_index.open(m_mdxPath, true);
+        m_index.open(m_mdxPath, true, m_file.recordCount());
         m_keyField = fieldNumber(m_index.tags()[0].field);
     }
 
@@ -220,7 +220,7 @@ void expectReadersAgree(IndexedTable& table, const std::string& tag, const std::
     EXPECT_EQ(walkWithTdbf(table.path(), tag, field), expected) << "TDbf";
     EXPECT_EQ(walkWithIndexDump(table.mdxPath(), tag), expected) << "index_dump";
     MdxIndex ours;
-    ours.open(table.mdxPath(), false);
+    ours.open(table.mdxPath(), false, static_cast<std::uint32_t>(expected.size()));
     Walk walked;
     for (auto& [key, recno] : ours.walk(0)) walked.emplace_back(recno, trimmedRight(key));
     EXPECT_EQ(walked, expected) << "MdxIndex";
@@ -240,8 +240,8 @@ protected:
 TEST_F(MdxInteropTest, CallTableIndexAfterCreationAppendsAndEdits) {
     IndexedTable calls(m_dir.file("calls.dbf"), callFields(), {"Ind", "In_Num", 20, false});
     // cp1251 "Секретарь" sorts after every ASCII key; "10" before "9"; a blank key first.
-    for (const char* in : {"201", "9", "10", "\xD1\xE5\xEA\xF0\xE5\xF2\xE0\xF0\xFC", "201", "",
-                           "105", "9"}) {
+    for (const char* in :
+         {"201", "9", "10", "\xD1\xE5\xEA\xF0\xE5\xF2\xE0\xF0\xFC", "201", "", "105", "9"}) {
         ASSERT_TRUE(calls.append({"20030301", in, "84951234567"}));
     }
     expectReadersAgree(calls, "IND", "In_Num");
@@ -285,7 +285,8 @@ TEST_F(MdxInteropTest, UniqueTagsOfTheCodeTablesKeepOneRowPerKey) {
 TEST_F(MdxInteropTest, HundredThousandRowsReadInKeyOrder) {
     IndexedTable calls(m_dir.file("big.dbf"), callFields(), {"Ind", "In_Num", 20, false});
     std::mt19937 random(11);
-    for (int r = 0; r < 100000; ++r) calls.append({"20030301", std::to_string(random() % 3000), ""});
+    for (int r = 0; r < 100000; ++r)
+        calls.append({"20030301", std::to_string(random() % 3000), ""});
     expectReadersAgree(calls, "IND", "In_Num");
     calls.close();
 }
