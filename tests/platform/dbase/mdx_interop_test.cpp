@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +52,9 @@ std::string trimmedRight(std::string s) {
     return s;
 }
 
-// The TDbf checker, compiled into the build folder once per run (fpc takes a second).
+// The TDbf checker, compiled into the build folder once per run (fpc takes a second). Each
+// process builds in a folder of its own and renames the result into place, so test processes
+// running side by side never see a half-written checker.
 std::string tdbfChecker() {
     static std::string checker;
     if (!checker.empty()) return checker;
@@ -60,17 +63,20 @@ std::string tdbfChecker() {
         return {};
     }
     const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "mdx_check";
-    fs::create_directories(dir);
+    const fs::path work = dir / ("build-" + std::to_string(::getpid()));
+    fs::create_directories(work);
     const std::string source =
         std::string(VELMORA_SOURCE_DIR) + "/tests/platform/dbase/interop/mdx_check.pas";
-    const std::string binary = (dir / "mdx_check").string();
-    const CommandResult built = run("fpc -O1 -FU" + quoted(dir.string()) + " -o" + quoted(binary) +
-                                    " " + quoted(source) + " 2>&1");
+    const CommandResult built =
+        run("fpc -O1 -FU" + quoted(work.string()) + " -o" + quoted((work / "mdx_check").string()) +
+            " " + quoted(source) + " 2>&1");
     if (built.status != 0) {
         ADD_FAILURE() << "compiling the TDbf checker failed:\n" << built.output;
         return {};
     }
-    checker = binary;
+    fs::rename(work / "mdx_check", dir / "mdx_check");
+    fs::remove_all(work);
+    checker = (dir / "mdx_check").string();
     return checker;
 }
 
