@@ -227,7 +227,7 @@ std::vector<IndexDef> Table::indexes() const {
     State& s = *m_state;
     if (!s.index.isOpen() && !s.indexLost) {
         try {
-            s.index.open(s.indexPath, false);
+            s.index.open(s.indexPath, false, s.file.recordCount());
         } catch (const EngineError&) {
             s.indexLost = true;
         }
@@ -246,7 +246,9 @@ std::string Table::columnName(int column) const {
     const int n = static_cast<int>(m_fieldDefs.size());
     if (column >= 0 && column < n) return m_fieldDefs[static_cast<std::size_t>(column)].name;
     if (column >= n && column < columnCount()) {
-        return m_lookups[static_cast<std::size_t>(m_extraColumns[static_cast<std::size_t>(column - n)])].name;
+        return m_lookups[static_cast<std::size_t>(
+                             m_extraColumns[static_cast<std::size_t>(column - n)])]
+            .name;
     }
     throw EngineError("В таблице " + m_path + " нет столбца " + std::to_string(column));
 }
@@ -373,8 +375,8 @@ void Table::ensureRows() const {
         if (m_filtered && m_filterRecord) {
             callback = [this](std::uint32_t r) { return m_filterRecord(*this, r); };
         }
-        s.rows = RowList::of(
-            visibleRecords(m_filtered ? &s.filter : nullptr, callback, count, live));
+        s.rows =
+            RowList::of(visibleRecords(m_filtered ? &s.filter : nullptr, callback, count, live));
     }
     s.rowsValid = true;
 }
@@ -383,8 +385,8 @@ void Table::ensureRows() const {
 
 void Table::setFilter(std::string_view expression) {
     if (m_state) {
-        m_state->filter = FilterExpr::parse(expression, m_state->layouts(), m_formats,
-                                            today().year);
+        m_state->filter =
+            FilterExpr::parse(expression, m_state->layouts(), m_formats, today().year);
         invalidateRows();
     }
     m_filterText = std::string(expression);
@@ -508,7 +510,13 @@ void Table::prepareChange() {
     // An index that does not end at the last record was not written after the last rows
     // (a crash, or another program): it is rebuilt from the records, which are the truth.
     const std::uint32_t count = s.file.recordCount();
-    if (s.index.highestRecord() != count) {
+    bool current = false;
+    try {
+        current = s.index.highestRecord() == count;
+    } catch (const EngineError&) {
+        // Entries past the last record or damaged nodes: rebuilt below as well.
+    }
+    if (!current) {
         for (std::size_t t = 0; t < s.tagFields.size(); ++t) {
             s.index.build(t, count, [&](std::uint32_t r) { return s.key(t, s.file.record(r)); });
         }
@@ -522,7 +530,7 @@ void Table::loadIndexTags() {
     s.indexPath = indexPathFor(m_path);
     if (!s.file.isWritable()) return;
     try {
-        s.index.open(s.indexPath, true);
+        s.index.open(s.indexPath, true, s.file.recordCount());
     } catch (const EngineError&) {
         s.indexLost = true;
         return;
@@ -571,7 +579,8 @@ std::string Table::lookupText(int lookup, std::uint32_t record) const {
     const LookupColumn& l = m_lookups[static_cast<std::size_t>(lookup)];
     const int keyField = m_lookupKeyField[static_cast<std::size_t>(lookup)];
     if (!l.table || keyField < 0) return {};
-    std::optional<std::string> value = l.table->lookup(l.lookupKey, view(record, keyField), l.result);
+    std::optional<std::string> value =
+        l.table->lookup(l.lookupKey, view(record, keyField), l.result);
     if (!value) return {};
     if (l.width > 0 && value->size() > static_cast<std::size_t>(l.width)) {
         value->resize(static_cast<std::size_t>(l.width));
