@@ -192,6 +192,41 @@ TEST(DbfInterop, TablesWrittenByPythonDbfReadBackInTheEngine) {
     }
 }
 
+TEST(DbfInterop, TheCallTableIndexWalksInKeyOrderInIndexDump) {
+    test::TempDir dir;
+    const std::string path = dir.file("calls.dbf");
+    Table t;
+    t.create(path, {FieldDef::date("Date"), FieldDef::character("In_Num", 20)},
+             {{"Ind", "In_Num", false}});
+    for (const char* num : {"105", "101", "9", "101", "Б", "А", "10"}) {
+        t.append();
+        t.setText(1, utf8ToCp1251(num));
+        ASSERT_TRUE(t.post());
+    }
+    t.edit(3);
+    t.setText(1, "100");
+    ASSERT_TRUE(t.post());
+    t.deleteRecord(5);
+    t.close();
+
+    ASSERT_EQ(test::runTool("command -v index_dump >/dev/null").status, 0)
+        << "index_dump is missing (scripts/setup.sh installs libdbd-xbase-perl)";
+    const test::ToolResult r =
+        test::runTool("index_dump " + test::shellQuoted(dir.file("calls.mdx")) + " IND 2>&1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> walk;
+    std::istringstream in(cp1251ToUtf8(r.output));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string key, rec;
+        words >> key >> rec;
+        walk.push_back(key + " " + rec);
+    }
+    // Deleted rows keep their entries, as dBASE keeps them until the table is packed.
+    EXPECT_EQ(walk,
+              (std::vector<std::string>{"10 7", "100 3", "101 2", "101 4", "105 1", "А 6", "Б 5"}));
+}
+
 TEST(DbfInterop, ATableCutShortByAFailedWriteStaysReadable) {
     test::TempDir dir;
     const std::string path = dir.file("cut.dbf");

@@ -198,6 +198,20 @@ TEST(Table, RowsAddedBehindTheIndexAreIndexedAtTheNextChange) {
     EXPECT_TRUE(t.post());
     t.close();
     EXPECT_EQ(indexEntries(dir.file("Codes.mdx"), "PRIND").size(), 4u);
+
+    // The other way round: the last row was lost (half written), the index still has it.
+    std::string bytes = dir.read("Codes.dbf");
+    bytes.resize(bytes.size() - 10);
+    dir.write("Codes.dbf", bytes);
+    t.open(path, OpenMode::Writable);
+    EXPECT_EQ(t.recordCount(), 3u);
+    t.append();
+    t.setText(0, "4");
+    EXPECT_TRUE(t.post()) << "the key of the lost row is free";
+    t.close();
+    EXPECT_EQ(indexEntries(dir.file("Codes.mdx"), "PRIND"),
+              (std::vector<std::pair<std::string, std::uint32_t>>{
+                  {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}}));
 }
 
 TEST(Table, AMissingIndexIsNoLongerPromisedOnceTheTableChanges) {
