@@ -79,9 +79,9 @@ struct Table::State {
     bool indexLost = false;
 
     FilterExpr filter;
-    mutable RowList rows;
-    mutable bool rowsValid = false;
-    mutable std::optional<std::uint32_t> deletedCount;
+    RowList rows;
+    bool rowsValid = false;
+    std::optional<std::uint32_t> deletedCount;
 
     Editing editing = Editing::None;
     std::vector<char> buffer;

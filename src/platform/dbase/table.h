@@ -26,7 +26,7 @@
 // always in file order (an index never sets the order). Texts are cp1251 bytes with the
 // trailing blanks cut. Errors (a missing or damaged file, a failed write, a bad filter) are
 // EngineError with a message naming the file or the expression; nothing is written to a file
-// that is refused.
+// that is refused. The filter syntax and how values compare are FilterExpr's (filter_expr.h).
 //
 // Written rows are kept in memory and written in large blocks; the header's record count is
 // made true after each block, on flush() and on close(). The index is kept current in memory
@@ -141,8 +141,9 @@ public:
     // --- Rows: the visible records ---
 
     /// The record count through the filter: the live records, or while filtering is on those
-    /// that pass the expression and the per-row callback. Computed in one pass when first
-    /// needed after the filter changes; kept current on append.
+    /// that pass the expression and then the per-row callback. Computed in one pass when
+    /// first needed after opening or a change of the filter (unfiltered, the pass only looks
+    /// at each record's deletion flag); kept current on append.
     std::size_t rowCount() const;
     /// The record shown in row `row`.
     std::uint32_t recordAt(std::size_t row) const;
