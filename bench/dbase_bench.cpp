@@ -165,32 +165,43 @@ int main() {
     const Calls calls;
 
     // 1. Append a million calls; the close writes the last block, the count and the index.
+    // Twice: on a virtual machine the first 250 MB a run writes after a pause cost several
+    // times more to place in the page cache (a plain dd shows the same), so the second run
+    // is the figure of a machine in use.
     Table table;
-    Clock::time_point start = Clock::now();
-    table.create(path, callFields(), {{"Ind", "In_Num", false}});
-    const int date = table.field("Date"), time = table.field("Time"), dlit = table.field("Dlit"),
-              inNum = table.field("In_Num"), extLine = table.field("Ext_Line"),
-              phone = table.field("Phone_Num");
-    calls.forEach([&](const Date& d, const std::string& t, const std::string& dl,
-                      const std::string& ext, const std::string& line, const std::string& number) {
-        table.append();
-        table.setDate(date, d);
-        table.setText(time, t);
-        table.setText(dlit, dl);
-        table.setText(inNum, ext);
-        table.setText(extLine, line);
-        table.setText(phone, number);
-        table.post();
-    });
-    const double posted = msSince(start);
-    table.close();
-    const double appended = msSince(start);
-    std::printf("dBASE engine, %u calls, %.0f MB table + %.0f MB index\n\n", kCalls,
-                fs::file_size(path) / 1e6, fs::file_size(dir / "calls.mdx") / 1e6);
-    report("append + post, rows kept and written in blocks", posted, "");
-    report("  ... and close (last block, header count, index file)", appended, "");
-    std::printf("%-58s %9.2f M rows/s   goal >= 2 M rows/s\n\n", "  append rate, close included",
-                kCalls / appended / 1000.0);
+    Clock::time_point start;
+    for (int run = 1; run <= 2; ++run) {
+        start = Clock::now();
+        table.create(path, callFields(), {{"Ind", "In_Num", false}});
+        const int date = table.field("Date"), time = table.field("Time"),
+                  dlit = table.field("Dlit"), inNum = table.field("In_Num"),
+                  extLine = table.field("Ext_Line"), phone = table.field("Phone_Num");
+        calls.forEach([&](const Date& d, const std::string& t, const std::string& dl,
+                          const std::string& ext, const std::string& line,
+                          const std::string& number) {
+            table.append();
+            table.setDate(date, d);
+            table.setText(time, t);
+            table.setText(dlit, dl);
+            table.setText(inNum, ext);
+            table.setText(extLine, line);
+            table.setText(phone, number);
+            table.post();
+        });
+        const double posted = msSince(start);
+        table.close();
+        const double appended = msSince(start);
+        if (run == 1) {
+            std::printf("dBASE engine, %u calls, %.0f MB table + %.0f MB index\n", kCalls,
+                        fs::file_size(path) / 1e6, fs::file_size(dir / "calls.mdx") / 1e6);
+        }
+        std::printf("\nrun %d%s\n", run, run == 1 ? " (memory the file takes is fresh)" : "");
+        report("append + post, rows kept and written in blocks", posted, "");
+        report("  ... and close (last block, header count, index file)", appended, "");
+        std::printf("%-58s %9.2f M rows/s   goal >= 2 M rows/s\n", "  append rate, close included",
+                    kCalls / appended / 1000.0);
+    }
+    std::printf("\n");
 
     // 2. Open and count (the page cache holds the file, as it does after an import).
     double openMs = 0, countMs = 0;
@@ -214,6 +225,7 @@ int main() {
 
     // 3. Filter: the expression, then the weekday callback on the rows that pass it.
     table.open(path);
+    const int date = table.field("Date");
     table.setFilterRecord([date](const Table& t, std::uint32_t rec) {
         const std::optional<Date> d = t.date(rec, date);
         return !d || weekdayShown(*d);
