@@ -209,7 +209,7 @@ TEST(DbfInterop, TheCallTableIndexWalksInKeyOrderInIndexDump) {
     t.deleteRecord(5);
     t.close();
 
-    ASSERT_EQ(test::runTool("command -v index_dump >/dev/null").status, 0)
+    ASSERT_TRUE(test::onPath("index_dump"))
         << "index_dump is missing (scripts/setup.sh installs libdbd-xbase-perl)";
     const test::ToolResult r =
         test::runTool("index_dump " + test::shellQuoted(dir.file("calls.mdx")) + " IND 2>&1");

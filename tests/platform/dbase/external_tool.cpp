@@ -15,6 +15,10 @@ ToolResult runTool(const std::string& command) {
     return result;
 }
 
+bool onPath(const std::string& program) {
+    return runTool("command -v " + program + " >/dev/null 2>&1").status == 0;
+}
+
 std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string interopFile(const std::string& name) {

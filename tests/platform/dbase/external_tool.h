@@ -13,6 +13,9 @@ struct ToolResult {
 /// Runs a command line through the shell.
 ToolResult runTool(const std::string& command);
 
+/// Whether the shell finds the program.
+bool onPath(const std::string& program);
+
 /// The text in single quotes for the shell (texts with a quote of their own are not needed).
 std::string shellQuoted(const std::string& text);
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "external_tool.h"
 #include "platform/dbase/dbf_file.h"
 #include "platform/dbase/dbf_header.h"
 #include "platform/dbase/mdx_index.h"
@@ -21,31 +22,12 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using test::onPath;
+using test::runTool;
+using test::shellQuoted;
 
 /// (record number, key with trailing blanks cut), in the order a reader walked the tag.
 using Walk = std::vector<std::pair<std::uint32_t, std::string>>;
-
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult run(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    result.status = ::pclose(pipe);
-    return result;
-}
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-bool onPath(const std::string& program) {
-    return run("command -v " + program + " >/dev/null 2>&1").status == 0;
-}
 
 std::string trimmedRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -65,11 +47,10 @@ std::string tdbfChecker() {
     const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "mdx_check";
     const fs::path work = dir / ("build-" + std::to_string(::getpid()));
     fs::create_directories(work);
-    const std::string source =
-        std::string(VELMORA_SOURCE_DIR) + "/tests/platform/dbase/interop/mdx_check.pas";
-    const CommandResult built =
-        run("fpc -O1 -FU" + quoted(work.string()) + " -o" + quoted((work / "mdx_check").string()) +
-            " " + quoted(source) + " 2>&1");
+    const std::string source = test::interopFile("mdx_check.pas");
+    const test::ToolResult built =
+        runTool("fpc -O1 -FU" + shellQuoted(work.string()) + " -o" +
+                shellQuoted((work / "mdx_check").string()) + " " + shellQuoted(source) + " 2>&1");
     if (built.status != 0) {
         ADD_FAILURE() << "compiling the TDbf checker failed:\n" << built.output;
         return {};
@@ -84,8 +65,8 @@ std::string tdbfChecker() {
 Walk walkWithTdbf(const std::string& dbfPath, const std::string& tag, const std::string& field) {
     const std::string checker = tdbfChecker();
     if (checker.empty()) return {};
-    const CommandResult r =
-        run(quoted(checker) + " " + quoted(dbfPath) + " " + tag + " " + field + " 2>&1");
+    const test::ToolResult r = runTool(shellQuoted(checker) + " " + shellQuoted(dbfPath) + " " +
+                                       tag + " " + field + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.output;
     Walk walk;
     std::istringstream lines(r.output);
@@ -103,7 +84,7 @@ Walk walkWithIndexDump(const std::string& mdxPath, const std::string& tag) {
         ADD_FAILURE() << "index_dump is missing: install libdbd-xbase-perl (scripts/setup.sh does)";
         return {};
     }
-    const CommandResult r = run("index_dump " + quoted(mdxPath) + " " + tag + " 2>&1");
+    const test::ToolResult r = runTool("index_dump " + shellQuoted(mdxPath) + " " + tag + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.output;
     Walk walk;
     std::istringstream lines(r.output);
