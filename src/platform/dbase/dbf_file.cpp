@@ -63,28 +63,31 @@ void DbfFile::open(const std::string& path, bool writable) {
         throw;
     }
 
-    // The rows are the whole records in the file. Records past the header's count are
-    // taken while they start with a deletion flag: they were written by a run that stopped
-    // before it could update the count.
-    const std::uint64_t whole = (size - header.headerLength) / header.recordLength;
-    std::uint64_t rows = std::min<std::uint64_t>(whole, header.recordCount);
-    while (rows < whole && rows < UINT32_MAX) {
-        char flag = 0;
-        const std::uint64_t at = header.headerLength + rows * header.recordLength;
-        if (dbf::readAt(fd, &flag, 1, at) != 1 || (flag != dbf::kLive && flag != dbf::kDeleted)) {
-            break;
-        }
-        ++rows;
-    }
-
     m_fd = fd;
     m_path = path;
     m_writable = writable;
     m_header = std::move(header);
-    m_stored = static_cast<std::uint32_t>(rows);
-    m_countStale = m_stored != m_header.recordCount;
     m_pendingCount = 0;
-    remap();
+    // The rows are the whole records in the file. Records past the header's count are
+    // taken while they start with a deletion flag: they were written by a run that stopped
+    // before it could update the count.
+    const std::uint64_t whole = (size - m_header.headerLength) / m_header.recordLength;
+    m_stored = static_cast<std::uint32_t>(std::min<std::uint64_t>(whole, UINT32_MAX));
+    try {
+        remap();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    std::uint32_t rows = std::min(m_stored, m_header.recordCount);
+    while (rows < m_stored) {
+        const char flag = m_map[recordOffset(rows + 1)];
+        if (flag != dbf::kLive && flag != dbf::kDeleted) break;
+        ++rows;
+    }
+    m_stored = rows;
+    m_mappedRecords = rows;
+    m_countStale = m_stored != m_header.recordCount;
 }
 
 void DbfFile::close() {
