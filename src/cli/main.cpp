@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     velmora::AppState state;
     state.formats = velmora::formatsOf(QLocale::system());
     state.timeSeparator = state.formats.timeSeparator;
+    state.callTable.setFormats(state.formats);
     const auto opts = options(argc, argv);
     if (opts.count("?")) return usageError("unexpected argument");
     if (command == "create") return create(opts, state);

@@ -13,6 +13,7 @@ StartupOutcome runStartup(AppState& state, const SettingsStore& settings,
     // conversion has them.
     state.formats = formats;
     state.timeSeparator = formats.timeSeparator;
+    state.callTable.setFormats(formats);
     if (!settings.hasSettingsKey()) {
         prompts.message("Программа установлена некорректно! Пожалуйста переустановите программу",
                         "Сообщение");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <vector>
 
 #include "commands/app_state.h"
 
@@ -25,6 +26,8 @@ public:
 private:
     const AppState& m_state;
     int m_rows = 0;
+    /// The table's column of each grid column, or -1 where the table has none yet.
+    std::vector<int> m_columnOf;
 };
 
 }  // namespace velmora

@@ -1,39 +1,12 @@
 #include "import/call_table.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-
-#include "platform/dbase/dbf_file.h"
-#include "platform/dbase/dbf_header.h"
+#include "platform/dbase/table.h"
 #include "platform/error.h"
 
 namespace velmora {
-namespace {
 
-// The parser's column of each stored field in table order (Cost comes before Dir here).
-constexpr std::array<CallColumn, 12> kTableOrder = {
-    CallColumn::Date,     CallColumn::Time,      CallColumn::Dlit,      CallColumn::In_Num,
-    CallColumn::Ext_Line, CallColumn::Phone_Num, CallColumn::Bill_Code, CallColumn::Cost,
-    CallColumn::Dir,      CallColumn::Place,     CallColumn::Prop_1,    CallColumn::Prop_2,
-};
+CallTable::CallTable(const SystemFormats& formats) : m_table(std::make_unique<Table>(formats)) {}
 
-void putDate(char* out, const std::optional<Date>& date) {
-    if (!date) {
-        std::memset(out, ' ', 8);
-        return;
-    }
-    int y = date->year, m = date->month, d = date->day;
-    for (int i = 3; i >= 0; --i, y /= 10) out[i] = static_cast<char>('0' + y % 10);
-    out[4] = static_cast<char>('0' + m / 10);
-    out[5] = static_cast<char>('0' + m % 10);
-    out[6] = static_cast<char>('0' + d / 10);
-    out[7] = static_cast<char>('0' + d % 10);
-}
-
-}  // namespace
-
-CallTable::CallTable() = default;
 CallTable::~CallTable() {
     try {
         close();
@@ -66,85 +39,74 @@ const std::vector<IndexDef>& CallTable::indexes() {
     return defs;
 }
 
+void CallTable::setFormats(const SystemFormats& formats) {
+    if (isOpen()) throw EngineError("Формат даты нельзя менять у открытой таблицы");
+    m_table = std::make_unique<Table>(formats);
+}
+
 void CallTable::create(const std::string& path) {
     close();
-    DbfFile::create(path, dbf::newHeader(fields(), path));
-    open(path, false);
+    m_table->create(path, fields(), indexes());
+    mapFields();
 }
 
 void CallTable::openForWriting(const std::string& path) {
     close();
-    open(path, false);
+    m_table->open(path, OpenMode::Writable);
+    mapFields();
 }
 
 void CallTable::openForReading(const std::string& path) {
     close();
-    open(path, true);
+    m_table->open(path, OpenMode::ReadOnly);
+    mapFields();
+}
+
+void CallTable::mapFields() {
+    m_fieldOf.clear();
+    for (std::size_t c = 0; c < callColumnCount; ++c)
+        m_fieldOf.push_back(m_table->field(callColumnName(static_cast<CallColumn>(c))));
 }
 
 void CallTable::reopenForWriting() {
-    const std::string path = m_path;
-    close();
-    open(path, false);
+    m_table->reopen(OpenMode::Writable);
 }
 
 void CallTable::backToReading() {
-    const std::string path = m_path;
-    close();
-    open(path, true);
-}
-
-void CallTable::open(const std::string& path, bool readOnly) {
-    auto file = std::make_unique<DbfFile>();
-    file->open(path, !readOnly);
-    m_record.assign(file->header().recordLength, ' ');
-    m_table = std::move(file);
-    m_path = path;
-    m_mode = readOnly ? Mode::Reading : Mode::Writing;
+    m_table->reopen(OpenMode::ReadOnly);
 }
 
 void CallTable::close() {
-    if (!m_table) return;
-    auto file = std::move(m_table);
-    m_mode = Mode::Closed;
-    file->close();
+    m_table->setFiltered(false);
+    m_fieldOf.clear();
+    if (m_table->isOpen()) m_table->close();
 }
 
 void CallTable::flush() {
-    if (m_table && m_mode == Mode::Writing) m_table->flush();
+    if (mode() == Mode::Writing) m_table->flush();
 }
 
 void CallTable::append(const CallRow& row) {
-    if (m_mode != Mode::Writing)
-        throw EngineError("Таблица " + m_path + " открыта только для чтения");
-    const auto& layout = m_table->header().fields;
-    char* out = m_record.data();
-    out[0] = dbf::kLive;
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        char* field = out + layout[i].offset;
-        const auto width = static_cast<std::size_t>(layout[i].def.length);
-        if (i >= kTableOrder.size()) {
-            std::memset(field, ' ', width);  // Calc is never written
-        } else if (kTableOrder[i] == CallColumn::Date) {
-            putDate(field, row.date);
-        } else {
-            const std::string_view text = row.text(kTableOrder[i]);
-            const std::size_t n = std::min(text.size(), width);
-            std::memcpy(field, text.data(), n);
-            std::memset(field + n, ' ', width - n);
-        }
+    m_table->append();
+    m_table->setDate(m_fieldOf[0], row.date);
+    for (std::size_t c = 1; c < callColumnCount; ++c) {
+        const std::string_view text = row.texts[c];
+        if (!text.empty()) m_table->setText(m_fieldOf[c], text);
     }
-    m_table->append(out);
+    m_table->post();
 }
 
-std::int64_t CallTable::rowCount() const { return m_table ? m_table->recordCount() : 0; }
+CallTable::Mode CallTable::mode() const {
+    if (!m_table->isOpen()) return Mode::Closed;
+    return m_table->isReadOnly() ? Mode::Reading : Mode::Writing;
+}
 
-std::string_view CallTable::fieldText(std::uint32_t number, std::size_t field) const {
-    const auto& layout = m_table->header().fields[field];
-    std::string_view text(m_table->record(number) + layout.offset,
-                          static_cast<std::size_t>(layout.def.length));
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
+const std::string& CallTable::path() const {
+    return m_table->path();
+}
+
+std::int64_t CallTable::rowCount() const {
+    return m_table->isOpen() ? static_cast<std::int64_t>(m_table->rowCount()) : 0;
 }
 
 }  // namespace velmora

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "import/call_row.h"
 #include "platform/dbase/field_def.h"
+#include "platform/system_formats.h"
 
 namespace velmora {
 
-class DbfFile;
+class Table;
 
 /// The call table of a call database: a dBASE table with the stored call columns and the
 /// index "Ind" on `In_Num`. Closed, open for reading (shown in the grid) or, while a command
@@ -20,13 +20,16 @@ class CallTable final : public CallRowSink {
 public:
     enum class Mode { Closed, Reading, Writing };
 
-    CallTable();
+    explicit CallTable(const SystemFormats& formats = {});
     ~CallTable() override;
 
     /// The stored columns in table order: Date, Time, Dlit, In_Num, ..., Prop_2, Calc.
     static const std::vector<FieldDef>& fields();
     /// The index "Ind" on In_Num, not unique.
     static const std::vector<IndexDef>& indexes();
+
+    /// The formats dates are shown and filtered with; only while the table is closed.
+    void setFormats(const SystemFormats& formats);
 
     /// Creates an empty table at `path` (replacing one there) and opens it for writing.
     void create(const std::string& path);
@@ -36,9 +39,9 @@ public:
     void openForReading(const std::string& path);
     /// The open table becomes writable.
     void reopenForWriting();
-    /// The open table is closed (its rows made safe) and opened again read-only.
+    /// The open table's rows are made safe and it is opened again read-only.
     void backToReading();
-    /// Writes out appended rows and closes the table.
+    /// Switches the record filter off, writes out appended rows and closes the table.
     void close();
     /// Writes out appended rows so that readers of the file see them.
     void flush();
@@ -46,24 +49,23 @@ public:
     /// Appends one call: texts cut to their columns' widths, `Calc` empty.
     void append(const CallRow& row) override;
 
-    Mode mode() const { return m_mode; }
-    bool isOpen() const { return m_mode != Mode::Closed; }
-    const std::string& path() const { return m_path; }
-    /// Rows in the table (live and deleted alike, as the engine counts them).
+    Mode mode() const;
+    bool isOpen() const { return mode() != Mode::Closed; }
+    const std::string& path() const;
+    /// Rows shown: the live records, through the record filter while it is on.
     std::int64_t rowCount() const;
-    /// The open table's file, for the grid and the filters; null when closed.
-    const DbfFile* file() const { return m_table.get(); }
-    /// The text of field `field` (table order) of record `number` (1-based), blanks trimmed;
-    /// a date field as its YYYYMMDD bytes or empty.
-    std::string_view fieldText(std::uint32_t number, std::size_t field) const;
+    /// The table itself, for the grid, the filters and the commands that walk it.
+    Table& table() { return *m_table; }
+    const Table& table() const { return *m_table; }
 
 private:
-    void open(const std::string& path, bool readOnly);
+    // Finds the call columns among the open table's fields (a table chosen to be added to
+    // may come from elsewhere: a missing column is an error before any row is written).
+    void mapFields();
 
-    std::unique_ptr<DbfFile> m_table;
-    std::string m_path;
-    Mode m_mode = Mode::Closed;
-    std::string m_record;
+    std::unique_ptr<Table> m_table;
+    /// The table's field of each call column, in CallColumn order.
+    std::vector<int> m_fieldOf;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "import/companion_file.h"
+#include "platform/dbase/table.h"
 #include "platform/error.h"
 #include "platform/file_time.h"
 #include "support/scripted_prompts.h"
@@ -61,10 +62,10 @@ protected:
     // Every row's (date, time, extension, line) texts as the table stores them.
     std::vector<std::string> rows() {
         std::vector<std::string> out;
-        for (std::uint32_t r = 1; r <= state.callTable.rowCount(); ++r) {
+        const Table& table = state.callTable.table();
+        for (std::size_t r = 0; r < table.rowCount(); ++r) {
             std::string row;
-            for (std::size_t f : {0, 1, 3, 4})
-                row += std::string(state.callTable.fieldText(r, f)) + "|";
+            for (int f : {0, 1, 3, 4}) row += std::string(table.view(table.recordAt(r), f)) + "|";
             out.push_back(row);
         }
         return out;
@@ -270,9 +271,9 @@ TEST_F(CallDatabaseTest, StoredCalcColumnIsEmptyAndTextsAreCut) {
     chooseFiles(log(std::string(60, '7') + "\r\n"));
     EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Complete);
     ASSERT_EQ(state.callTable.rowCount(), 1);
-    EXPECT_EQ(state.callTable.fieldText(1, 5), std::string(40, '7'));
-    EXPECT_EQ(state.callTable.fieldText(1, 12), "");
-    EXPECT_EQ(state.callTable.fieldText(1, 0), "");
+    EXPECT_EQ(state.callTable.table().view(1, 5), std::string(40, '7'));
+    EXPECT_EQ(state.callTable.table().view(1, 12), "");
+    EXPECT_EQ(state.callTable.table().view(1, 0), "");
 }
 
 }  // namespace
