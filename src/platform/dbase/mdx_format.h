@@ -29,7 +29,7 @@ std::size_t keysPerBlock(int keyLength);
 
 /// A tag as the file describes it.
 struct StoredTag {
-    TagSpec spec;
+    TagSpec tagSpec;
     std::uint32_t rootPage = 0;
     std::size_t itemLength = 0;
     std::size_t keysPerBlock = 0;
@@ -59,7 +59,7 @@ void decodeEntries(std::string_view image, const StoredTag& tag, const std::stri
 
 /// One tag to write: its definition and its entries.
 struct TagContent {
-    const TagSpec& spec;
+    const TagSpec& tagSpec;
     const MdxTagKeys& keys;
 };
 

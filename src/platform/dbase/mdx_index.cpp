@@ -46,9 +46,9 @@ void MdxIndex::create(const std::string& mdxPath, const std::string& tableName,
     std::vector<MdxTagKeys> empty;
     empty.reserve(tags.size());
     std::vector<mdx::TagContent> contents;
-    for (const TagSpec& spec : tags) {
-        empty.emplace_back(spec.keyLength, spec.unique);
-        contents.push_back({spec, empty.back()});
+    for (const TagSpec& tagSpec : tags) {
+        empty.emplace_back(tagSpec.keyLength, tagSpec.unique);
+        contents.push_back({tagSpec, empty.back()});
     }
     writeImage(mdxPath, mdx::encode(utf8ToCp1251(tableName), today(), language, contents));
 }
@@ -66,7 +66,7 @@ void MdxIndex::open(const std::string& mdxPath, bool writable, std::uint32_t rec
     m_language = stored.language;
     m_image = std::move(*image);
     for (mdx::StoredTag& tag : stored.tags) {
-        m_specs.push_back(tag.spec);
+        m_specs.push_back(tag.tagSpec);
         m_tags.push_back({std::move(tag), nullptr});
     }
     m_open = true;
@@ -118,12 +118,12 @@ void MdxIndex::requireWritable() const {
 MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
     Tag& t = tagAt(tag);
     if (!t.keys) {
-        auto keys = std::make_unique<MdxTagKeys>(t.stored.spec.keyLength, t.stored.spec.unique);
+        auto keys = std::make_unique<MdxTagKeys>(t.stored.tagSpec.keyLength, t.stored.tagSpec.unique);
         mdx::decodeEntries(
             m_image, t.stored, m_path, [&](std::string_view key, std::uint32_t recno) {
                 if (recno > m_recordCount) {
                     throw EngineError("Индекс " + m_path + " не соответствует таблице: в теге " +
-                                      t.stored.spec.name + " есть запись " + std::to_string(recno) +
+                                      t.stored.tagSpec.name + " есть запись " + std::to_string(recno) +
                                       ", а в таблице " + std::to_string(m_recordCount) +
                                       " записей");
                 }
@@ -136,7 +136,7 @@ MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
                 if (!added) {
                     throw EngineError("Индекс " + m_path + " повреждён: ключ записи " +
                                       std::to_string(recno) + " повторяется в уникальном теге " +
-                                      t.stored.spec.name);
+                                      t.stored.tagSpec.name);
                 }
             });
         t.keys = std::move(keys);
@@ -196,7 +196,7 @@ std::vector<std::uint32_t> MdxIndex::build(
     requireWritable();
     // The stored entries are not read: they may be the damage this rebuild mends.
     Tag& t = tagAt(tag);
-    t.keys = std::make_unique<MdxTagKeys>(t.stored.spec.keyLength, t.stored.spec.unique);
+    t.keys = std::make_unique<MdxTagKeys>(t.stored.tagSpec.keyLength, t.stored.tagSpec.unique);
     releaseImageWhenLoaded();
     MdxTagKeys& keys = *t.keys;
     m_dirty = true;
