@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFont>
 #include <QMessageBox>
 
 #include "app/locale_formats.h"
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationDisplayName("Velmora v1.0");
+    // The windows are laid out for a narrow 8-point sans serif; a condensed face keeps dates
+    // and times whole in the grid's fixed column widths.
+    QFont::insertSubstitutions("MS Sans Serif", {"DejaVu Sans Condensed", "DejaVu Sans"});
     try {
         velmora::QtSettingsStore settings;
         velmora::TForm1 form1(settings, velmora::formatsOf(QLocale::system()));

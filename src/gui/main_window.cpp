@@ -150,6 +150,9 @@ void TForm1::buildCentralArea() {
     m_grid->verticalHeader()->setDefaultSectionSize(18);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The column widths are fixed for the old 8-point font: clip instead of eliding.
+    m_grid->setTextElideMode(Qt::ElideNone);
+    m_grid->setStyleSheet("QTableView::item { padding: 0px 1px; }");
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TForm1::keepColumnWidthsInLimits);
