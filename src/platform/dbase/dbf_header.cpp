@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
+#include "platform/dbase/byte_order.h"
 #include "platform/error.h"
 
 namespace velmora::dbf {
@@ -12,27 +13,6 @@ constexpr std::size_t kDescriptorLength = 32;
 constexpr char kTerminator = 0x0D;
 constexpr int kMaxCharacterWidth = 254;
 constexpr std::size_t kMaxNameLength = 10;
-
-std::uint8_t byteAt(std::string_view b, std::size_t i) { return static_cast<std::uint8_t>(b[i]); }
-
-std::uint16_t le16(std::string_view b, std::size_t i) {
-    return static_cast<std::uint16_t>(byteAt(b, i) | byteAt(b, i + 1) << 8);
-}
-
-std::uint32_t le32(std::string_view b, std::size_t i) {
-    return static_cast<std::uint32_t>(le16(b, i)) | static_cast<std::uint32_t>(le16(b, i + 2))
-                                                        << 16;
-}
-
-void putLe16(std::string& b, std::size_t i, std::uint32_t v) {
-    b[i] = static_cast<char>(v & 0xFF);
-    b[i + 1] = static_cast<char>(v >> 8 & 0xFF);
-}
-
-void putLe32(std::string& b, std::size_t i, std::uint32_t v) {
-    putLe16(b, i, v & 0xFFFF);
-    putLe16(b, i + 2, v >> 16);
-}
 
 [[noreturn]] void notATable(const std::string& path) {
     throw EngineError("Файл " + path + " не является таблицей dBASE");

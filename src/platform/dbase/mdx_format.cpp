@@ -4,10 +4,17 @@
 #include <cstring>
 
 #include "platform/codepage.h"
+#include "platform/dbase/byte_order.h"
 #include "platform/error.h"
 
 namespace velmora::mdx {
 namespace {
+
+using dbf::byteAt;
+using dbf::le16;
+using dbf::le32;
+using dbf::putLe16;
+using dbf::putLe32;
 
 constexpr std::size_t kFileHeaderLength = 2048;
 constexpr std::size_t kTagTableOffset = 544;
@@ -25,24 +32,6 @@ constexpr std::uint8_t kFormatDistinct = 0x20;
 constexpr std::uint8_t kFormatUnique = 0x40;
 /// Deeper than any tree of 2^32 records could be: a deeper walk is going round a loop.
 constexpr int kMaxDepth = 32;
-
-std::uint8_t byteAt(std::string_view b, std::size_t i) { return static_cast<std::uint8_t>(b[i]); }
-
-std::uint32_t le16(std::string_view b, std::size_t i) {
-    return static_cast<std::uint32_t>(byteAt(b, i) | byteAt(b, i + 1) << 8);
-}
-
-std::uint32_t le32(std::string_view b, std::size_t i) { return le16(b, i) | le16(b, i + 2) << 16; }
-
-void putLe16(std::string& b, std::size_t i, std::uint32_t v) {
-    b[i] = static_cast<char>(v & 0xFF);
-    b[i + 1] = static_cast<char>(v >> 8 & 0xFF);
-}
-
-void putLe32(std::string& b, std::size_t i, std::uint32_t v) {
-    putLe16(b, i, v & 0xFFFF);
-    putLe16(b, i + 2, v >> 16);
-}
 
 void putDate(std::string& b, std::size_t i, const Date& d) {
     b[i] = static_cast<char>(std::clamp(d.year - 1900, 0, 255));
