@@ -93,10 +93,14 @@ void RecordParser::parse(std::string_view record, char& timeSeparator, CallRowSi
         if (!parseItem(item, slice(record, item.offset, item.length), timeSeparator)) return;
     }
 
-    if (m_dateSource == DateSource::Param && !m_dateText.empty()) {
-        m_row.date = readShortDate(m_dateText, m_formats, m_currentYear);
-        if (!m_row.date)
-            throw ConversionError("'" + cp1251ToUtf8(m_dateText) + "' - недопустимая дата");
+    if (m_dateSource == DateSource::Param) {
+        // The parameter replaces any date an earlier item read; an empty value leaves none.
+        m_row.date.reset();
+        if (!m_dateText.empty()) {
+            m_row.date = readShortDate(m_dateText, m_formats, m_currentYear);
+            if (!m_row.date)
+                throw ConversionError("'" + cp1251ToUtf8(m_dateText) + "' - недопустимая дата");
+        }
     }
     sink.append(m_row);
 }

@@ -170,6 +170,11 @@ TEST(RecordParser, EdgeCases) {
           .numbParams = {param(ParamKind::Fixed, CallColumn::Date, "0", "I", "not a date")}},
          "IN 15/03/03",
          Expected{Date{2003, 3, 15}, {}}},
+        {"empty number placed in Date empties the date item's date",
+         {.items = {item(0, 8, ItemKind::Date), item(9, 5, ItemKind::DialledNumber)},
+          .dateFormat = "/DD/MM/YY",
+          .numbParams = {param(ParamKind::Telephone, CallColumn::Date, "", "Tel:", "")}},
+         "15/03/03 X", Expected{}},
         {"no items", {}, "15/03/03 12:00 201 8495", Expected{}},
         {"empty record", farItem, "", Expected{}},
     };
