@@ -34,7 +34,8 @@ struct AppState {
     /// The template of the open call database; absent when none is open.
     std::optional<Template> currentTemplate;
     std::array<bool, kBindingSlots> bound{};
-    /// Absent when start-up stopped before loading it; commands that need it check.
+    /// Absent when start-up found no settings key, empty when the prefix file could not be
+    /// read; commands that need it check.
     std::optional<std::vector<CCodes>> prefixList;
     /// Folder of the "LogFile" alias under which call tables are opened; absent before
     /// start-up registered it.

@@ -27,6 +27,7 @@ StartupOutcome runStartup(AppState& state, const SettingsStore& settings,
     state.filter = FilterState{};
     state.callCountLabel = "0 Звонков";
     state.bound = {};
+    state.prefixList.emplace();
 
     const std::string prefixPath =
         state.installFolder.path(Subfolder::TelCodes, "Country_Codes.txt");

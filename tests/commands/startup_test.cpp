@@ -73,7 +73,8 @@ TEST_F(StartupTest, MissingPrefixFileNamesItsFullPath) {
     // steps up to the prefix file are done, nothing after it
     EXPECT_TRUE(state.installed);
     EXPECT_EQ(state.callCountLabel, "0 Звонков");
-    EXPECT_FALSE(state.prefixList);
+    ASSERT_TRUE(state.prefixList);
+    EXPECT_TRUE(state.prefixList->empty());
     EXPECT_FALSE(state.logFileAlias);
 }
 
