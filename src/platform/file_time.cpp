@@ -14,9 +14,11 @@ std::optional<FileTimeHalves> fileCreationTime(const std::string& path) {
     struct statx sx {};
     if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_INO, &sx) != 0) return std::nullopt;
     if (sx.stx_mask & STATX_BTIME) {
-        // 100-nanosecond ticks, the resolution file systems commonly keep.
-        const auto ticks = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 10000000u +
-                           sx.stx_btime.tv_nsec / 100u;
+        // 100-nanosecond ticks since 1 January 1601, as companion files keep them.
+        constexpr std::int64_t kSeconds1601To1970 = 11644473600;
+        const auto ticks =
+            static_cast<std::uint64_t>(sx.stx_btime.tv_sec + kSeconds1601To1970) * 10000000u +
+            sx.stx_btime.tv_nsec / 100u;
         return splitHalves(ticks);
     }
     // No birth time: the inode number survives appends and changes when the file is replaced.

@@ -16,8 +16,9 @@ struct FileTimeHalves {
 /// Splits a 64-bit value into its signed halves.
 FileTimeHalves splitHalves(std::uint64_t value);
 
-/// The file's birth time where the file system gives it; otherwise an identity that stays the
-/// same while the file grows and changes when it is replaced. Empty when the file is missing.
+/// The file's birth time in 100-nanosecond ticks since 1 January 1601 where the file system
+/// gives it; otherwise an identity that stays the same while the file grows and changes when
+/// it is replaced. Empty when the file is missing.
 std::optional<FileTimeHalves> fileCreationTime(const std::string& path);
 
 }  // namespace velmora

@@ -174,7 +174,8 @@ TEST(RecordParser, EdgeCases) {
          {.items = {item(0, 8, ItemKind::Date), item(9, 5, ItemKind::DialledNumber)},
           .dateFormat = "/DD/MM/YY",
           .numbParams = {param(ParamKind::Telephone, CallColumn::Date, "", "Tel:", "")}},
-         "15/03/03 X", Expected{}},
+         "15/03/03 X",
+         Expected{}},
         {"no items", {}, "15/03/03 12:00 201 8495", Expected{}},
         {"empty record", farItem, "", Expected{}},
     };

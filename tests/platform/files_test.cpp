@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
@@ -17,6 +18,20 @@ TEST(FileTime, HalvesAreSignedThirtyTwoBitParts) {
     EXPECT_EQ(splitHalves(0x0000000100000002ull), (FileTimeHalves{2, 1}));
     EXPECT_EQ(splitHalves(0x01D2F3A4F0000000ull), (FileTimeHalves{-268435456, 30602148}));
     EXPECT_EQ(splitHalves(0xFFFFFFFFFFFFFFFFull), (FileTimeHalves{-1, -1}));
+}
+
+TEST(FileTime, BirthTimeCountsHundredNanosecondsSince1601) {
+    test::TempDir dir;
+    const std::string log = dir.write("a.log", "x");
+    struct statx sx {};
+    ASSERT_EQ(::statx(AT_FDCWD, log.c_str(), 0, STATX_BTIME, &sx), 0);
+    if (!(sx.stx_mask & STATX_BTIME)) GTEST_SKIP() << "no birth time on this file system";
+    const auto halves = fileCreationTime(log);
+    ASSERT_TRUE(halves);
+    const auto high = static_cast<std::uint32_t>(halves->high);
+    const auto low = static_cast<std::uint32_t>(halves->low);
+    const std::uint64_t ticks = std::uint64_t{high} << 32 | low;
+    EXPECT_EQ(ticks / 10000000u - 11644473600u, static_cast<std::uint64_t>(sx.stx_btime.tv_sec));
 }
 
 TEST(FileTime, StaysWhileTheFileGrowsAndChangesWhenReplaced) {
