@@ -1,6 +1,7 @@
 #include "cli/cli_prompts.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace velmora {
 
@@ -22,7 +23,8 @@ std::optional<std::string> CliPrompts::nextFile(const FileChoice& choice) {
         m_complained = true;
         return std::nullopt;
     }
-    std::string file = m_files.front();
+    // Full paths, as a file dialog gives them: the companion file keeps the log's path.
+    std::string file = std::filesystem::absolute(m_files.front()).string();
     m_files.pop_front();
     return file;
 }

@@ -26,6 +26,11 @@ check "append keeps rows" 4 "$("$cli" count --table "$dir/t.dbf")"
 "$cli" create --table "$dir/t.dbf" --template "$dir/a.atc" --log "$dir/a.log" >/dev/null 2>&1
 check "overwrite replaces rows" 2 "$("$cli" count --table "$dir/t.dbf")"
 
+# relative names are taken from the current folder; the companion file keeps the full log path
+(cd "$dir" && "$cli" create --table r.dbf --template a.atc --log a.log >/dev/null 2>&1)
+check "relative names" yes "$([[ -f $dir/r.dbf ]] && echo yes)"
+check "full log path in the companion file" "$(cd "$dir" && pwd -P)/a.log" "$(sed -n 10p "$dir/r.prm")"
+
 printf 'abc\ndef\n' > "$dir/lf.log"
 "$cli" create --table "$dir/u.dbf" --template "$dir/a.atc" --log "$dir/lf.log" >/dev/null 2>"$dir/err"
 check "LF-only log fails" 1 $?
