@@ -442,7 +442,7 @@ void TForm2::applyTypedLength() {
     if (static_cast<long long>(m_columnStart) + *length > sampleLength()) return;
     m_columnLength = *length;
     showColumnSelection();
-    if (m_columnLength > 0) ComboBox1->setEnabled(true);
+    ComboBox1->setEnabled(true);
     updateNextButton();
 }
 
@@ -530,6 +530,7 @@ void TForm2::Button2Click() {
 
 void TForm2::Button3Click() {
     if (m_current < 2) return;
+    const bool fromComplete = isComplete();
     hideColumnDetails();
     CheckBox1->show();
     Button2->setText(kNext);
@@ -558,7 +559,8 @@ void TForm2::Button3Click() {
             Button8->setEnabled(false);
             GroupBox1->hide();
         }
-        ComboBox1->setEnabled(true);
+        // Complete had locked the kind list; otherwise it waits for the column to be marked.
+        if (fromComplete) ComboBox1->setEnabled(true);
         Edit2->setEnabled(true);
     }
     --m_current;
@@ -674,13 +676,13 @@ void TForm2::Button5Click() {
         Label7->show();
         m_settled = true;
         Edit3->setEnabled(false);
+        ComboBox3->setEnabled(false);
+        Button5->setEnabled(false);
     } else {
+        // Waiting for the next piece; pressing again before one is marked adds nothing.
         Edit3->deselect();
         Edit3->setCursorPosition(m_composer.pieceStart());
     }
-    // Waiting for the next piece (or finished): an element needs a marked piece first.
-    ComboBox3->setEnabled(false);
-    Button5->setEnabled(false);
     ComboBox3->setCurrentIndex(-1);
     updateNextButton();
 }

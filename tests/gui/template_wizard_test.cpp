@@ -476,6 +476,12 @@ private slots:
         QVERIFY(r.button("Button2")->isEnabled());
         click(r.button("Button2"));
 
+        // A length of 0 confirmed opens the kind list, but an empty column is not stored.
+        typeLength(r, 0);
+        QVERIFY(r.combo("ComboBox1")->isEnabled());
+        chooseEntry(r.combo("ComboBox1"), InNum);
+        QVERIFY(!r.button("Button2")->isEnabled());
+
         // A click on or before the column's start collapses the selection only.
         typeLength(r, 2);
         clickAtCharacter(r.sample(), 4);
@@ -540,6 +546,9 @@ private slots:
         QCOMPARE(r.combo("ComboBox3")->count(), 5);
         QVERIFY(!r.combo("ComboBox3")->isEnabled());
         piece(r, 2, 0, "Далее...");
+        // Pressed again before the next piece is marked, it adds nothing and stays put.
+        QVERIFY(r.combo("ComboBox3")->isEnabled());
+        click(r.button("Button5"));
 
         // A click at or before the piece start marks nothing.
         clickAtCharacter(r.edit("Edit3"), 1);
@@ -648,6 +657,14 @@ private slots:
         chooseEntry(r.combo("ComboBox1"), Skip);
         click(r.button("Button2"));
         QCOMPARE(r.edit("Edit1")->text(), QStringLiteral("2"));
+
+        // Back from a column not marked yet: the kind list waits until column 1 is marked again.
+        click(r.button("Button3"));
+        QVERIFY(!r.combo("ComboBox1")->isEnabled());
+        QCOMPARE(r.combo("ComboBox1")->currentIndex(), -1);
+        typeLength(r, 2);
+        chooseEntry(r.combo("ComboBox1"), Skip);
+        click(r.button("Button2"));
         simpleColumn(r, 8, BillCode);
         const std::string path = r.atc("b.atc");
         r.prompts.expectSaveFile(path);
