@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -109,6 +110,8 @@ void TForm1::buildMenu() {
         act->setEnabled(item.enabled);
     }
     action("N15")->setCheckable(true);
+    // "Создать..." is a radio item that nothing ever checks, so it shows no mark.
+    (new QActionGroup(this))->addAction(action("N2"));
     action("N22")->setVisible(false);
     connect(action("N2"), &QAction::triggered, this, &TForm1::N2Click);
     connect(action("N3"), &QAction::triggered, this, &TForm1::N3Click);

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -57,6 +58,8 @@ private slots:
              {"N16", "N17", "N4", "N12", "N11", "N15", "N18", "N19", "N30", "N20", "N22"})
             QVERIFY2(!enabled(w, off), off);
         QVERIFY(!w.action("N22")->isVisible());
+        QVERIFY(w.action("N2")->actionGroup() && w.action("N2")->actionGroup()->isExclusive());
+        QVERIFY(!w.action("N2")->isChecked());
         QCOMPARE(w.action("N24")->menu()->actions().size(), 6);
         QCOMPARE(w.action("N7")->text(), QStringLiteral("Выход"));
     }
