@@ -386,6 +386,7 @@ private slots:
         QTest::newRow("no line end") << QByteArray("abcdefgh") << bad << QStringLiteral("Ошибка2");
         QTest::newRow("lone LF") << QByteArray("abcd\nefgh\n") << bad << QStringLiteral("Ошибка4");
         QTest::newRow("LF at the end") << QByteArray("abcde\n") << bad << QStringLiteral("Ошибка");
+        QTest::newRow("CR at the end") << QByteArray("abcde\r") << bad << QStringLiteral("Ошибка4");
         QTest::newRow("CR then text")
             << QByteArray("abcd\refgh") << bad << QStringLiteral("Ошибка4");
     }

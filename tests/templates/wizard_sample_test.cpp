@@ -32,6 +32,9 @@ TEST(WizardSample, LineEndRulesAndTheFiveByteRule) {
         {"CR at the end", "abcde\r", "", "Ошибка4"},
         {"LF at the end", "abcde\n", "", "Ошибка"},
         {"CR CR", "abcd\r\r\n", "", "Ошибка4"},
+        {"longest first line", std::string(kMaxSampleLineBytes, 'x') + "\r\n",
+         std::string(kMaxSampleLineBytes, 'x'), ""},
+        {"first line too long", std::string(kMaxSampleLineBytes + 1, 'x') + "\r\n", "", "Ошибка2"},
     };
     test::TempDir dir;
     for (const Case& c : cases) {
