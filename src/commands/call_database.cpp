@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <new>
 
 #include "commands/startup.h"
 #include "import/companion_file.h"
@@ -60,6 +61,19 @@ private:
     MainView& m_view;
 };
 
+// Reads a file the command needs whole. Shows `notFound` when it cannot be opened and
+// "Невозможно выделить память!" when its bytes do not fit in memory; empty then.
+std::optional<std::string> readForCommand(const std::string& path, Prompts& prompts,
+                                          const std::string& notFound, const char* caption) {
+    try {
+        if (auto bytes = readWholeFile(path)) return bytes;
+        prompts.message(notFound, caption);
+    } catch (const std::bad_alloc&) {
+        prompts.message("Невозможно выделить память!", "Сообщение");
+    }
+    return std::nullopt;
+}
+
 // Creates the table, or keeps the existing one when the person says No.
 void createCallTable(AppState& state, Prompts& prompts, const std::string& path) {
     if (state.callTable.isOpen()) state.callTable.close();
@@ -87,11 +101,8 @@ CreateOutcome createDatabase(AppState& state, Prompts& prompts, MainView& view) 
                                                       state.installFolder.path(Subfolder::Atc),
                                                       "ATC файл (.atc) (*.atc)", "atc", "", false});
     if (!templatePath) return CreateOutcome::Stopped;
-    const auto templateBytes = readWholeFile(*templatePath);
-    if (!templateBytes) {
-        prompts.message(kCannotOpen, "Ошибка");
-        return CreateOutcome::Stopped;
-    }
+    const auto templateBytes = readForCommand(*templatePath, prompts, kCannotOpen, "Ошибка");
+    if (!templateBytes) return CreateOutcome::Stopped;
     CompanionFile companion;
     companion.templateBlock = makeTemplateBlock(*templateBytes);
     state.currentTemplate = readTemplateText(*templateBytes);
@@ -157,11 +168,8 @@ bool openDatabase(AppState& state, Prompts& prompts, MainView& view) {
                                                    kTableFilter, "dbf", "", false});
     if (!tablePath) return false;
     const std::string prm = companionPath(*tablePath);
-    const auto text = readWholeFile(prm);
-    if (!text) {
-        prompts.message("Файл " + prm + " не найден!", "Сообщение");
-        return false;
-    }
+    const auto text = readForCommand(prm, prompts, "Файл " + prm + " не найден!", "Сообщение");
+    if (!text) return false;
     Template tpl = readTemplateText(companionTemplate(*text));
     registerLogFileAlias(state, *tablePath);
     if (state.callTable.isOpen()) state.callTable.close();

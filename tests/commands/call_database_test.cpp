@@ -1,6 +1,10 @@
 #include "commands/call_database.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "import/companion_file.h"
 #include "platform/dbase/table.h"
@@ -246,6 +250,48 @@ TEST_F(CallDatabaseTest, CancelledChoicesAndMissingFiles) {
         .expectMessage("Невозможно открыть файл!", "Ошибка");
     EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Stopped);
     EXPECT_FALSE(view.databaseOpen);
+}
+
+// Lets the process map only `extra` more bytes while it lives, so that reading a big file
+// runs out of memory.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(long long extra) {
+        long long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        ::getrlimit(RLIMIT_AS, &m_old);
+        rlimit lower = m_old;
+        lower.rlim_cur = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + extra);
+        m_set = pages > 0 && ::setrlimit(RLIMIT_AS, &lower) == 0;
+    }
+    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &m_old); }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+};
+
+TEST_F(CallDatabaseTest, FilesTooBigForMemoryAreReported) {
+    const std::string bigTemplate = dir.write("ATC/big.atc", "");
+    const std::string bigPrm = dir.write("Bases/big.prm", "");
+    std::filesystem::resize_file(bigTemplate, 64 << 20);  // sparse: no disk is used
+    std::filesystem::resize_file(bigPrm, 64 << 20);
+    templatePath = bigTemplate;
+
+    const AddressSpaceLimit limit(16 << 20);
+    if (!limit.set()) GTEST_SKIP() << "the address space cannot be limited here";
+    prompts.expectSaveFile(tablePath)
+        .expectOpenFile(bigTemplate)
+        .expectMessage("Невозможно выделить память!", "Сообщение");
+    EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Stopped);
+    EXPECT_FALSE(state.currentTemplate);
+
+    prompts.expectOpenFile(dir.file("Bases/big.dbf"))
+        .expectMessage("Невозможно выделить память!", "Сообщение");
+    EXPECT_FALSE(openDatabase(state, prompts, view));
+    EXPECT_FALSE(view.databaseOpen);
+    prompts.verifyAllShown();
 }
 
 TEST_F(CallDatabaseTest, OpenWithoutCompanionNamesThePrmPath) {
