@@ -20,6 +20,7 @@
 #include "gui/call_grid_model.h"
 #include "gui/qt_prompts.h"
 #include "gui/template_wizard.h"
+#include "platform/dbase/table.h"
 
 namespace velmora {
 namespace {
@@ -214,6 +215,8 @@ void TForm1::setFilterBarShown(bool shown) {
     } else {
         enable({"N16", "N17", "N12"}, true);
         enable({"N18", "N19"}, false);
+        m_state.callTable.table().setFiltered(false);
+        showCallTable();
     }
     m_panel1->setVisible(shown);
     action("N15")->setChecked(shown);

@@ -11,6 +11,7 @@
 
 #include "gui/main_window.h"
 #include "gui/support/qt_test_support.h"
+#include "platform/dbase/table.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -145,6 +146,16 @@ private slots:
         QVERIFY(!enabled(w, "N2") && enabled(w, "N4"));
         // scroll range: all fifteen widths plus 44
         QCOMPARE(w.findChild<QScrollArea*>("ScrollBox1")->widget()->minimumWidth(), 873 + 44);
+
+        // hiding the filter bar switches the call table's record filter off
+        w.state().callTable.table().setFilter("In_Num='101'");
+        w.state().callTable.table().setFiltered(true);
+        w.showCallTable();
+        QCOMPARE(grid->model()->rowCount(), 1);
+        w.setFilterBarShown(true);
+        w.setFilterBarShown(false);
+        QVERIFY(!w.state().callTable.table().isFiltered());
+        QCOMPARE(grid->model()->rowCount(), 2);
 
         w.setFilterBarShown(true);
         w.action("N4")->trigger();
