@@ -19,6 +19,9 @@ bool runCommand(Prompts& prompts, Command&& command) {
         prompts.showError(e.what());
     } catch (const std::bad_alloc&) {
         prompts.showError("Недостаточно памяти");
+    } catch (const std::exception& e) {
+        // e.g. a file system error: it must not take the program down with it
+        prompts.showError(e.what());
     }
     return false;
 }
