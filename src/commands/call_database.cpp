@@ -74,7 +74,9 @@ std::optional<std::string> readForCommand(const std::string& path, Prompts& prom
     return std::nullopt;
 }
 
-// Creates the table, or keeps the existing one when the person says No.
+// Creates the table, or keeps the existing one when the person says No. A new table drops
+// the companion file of the one it replaces: that file's log position belongs to the old
+// rows, and an update resuming from it would skip calls the new table never got.
 void createCallTable(AppState& state, Prompts& prompts, const std::string& path) {
     if (state.callTable.isOpen()) state.callTable.close();
     if (std::filesystem::exists(path) &&
@@ -83,6 +85,8 @@ void createCallTable(AppState& state, Prompts& prompts, const std::string& path)
         state.callTable.openForWriting(path);
     } else {
         state.callTable.create(path);
+        std::error_code ignored;  // a companion that cannot be removed is rewritten at the end
+        std::filesystem::remove(companionPath(path), ignored);
     }
 }
 
@@ -172,7 +176,10 @@ bool openDatabase(AppState& state, Prompts& prompts, MainView& view) {
     if (!text) return false;
     Template tpl = readTemplateText(companionTemplate(*text));
     registerLogFileAlias(state, *tablePath);
-    if (state.callTable.isOpen()) state.callTable.close();
+    if (state.callTable.isOpen()) {
+        state.callTable.close();
+        view.showCallTable();
+    }
     state.callTable.openForReading(*tablePath);
     state.currentTemplate = std::move(tpl);
     view.showCallTable();

@@ -156,6 +156,10 @@ TEST_F(CallDatabaseTest, EarlyEndsLeaveTheTableOpenForWritingWithoutCompanion) {
          "Не правильный формат лог-файла!", "Ошибка4", 2},
         {"4-byte log", "1\r\n2", "Выбранный файл пуст!", "Сообщение", 0},
     };
+    // A complete database first: its companion must not outlive the table replacing it.
+    chooseFiles(log(kLog));
+    ASSERT_EQ(createDatabase(state, prompts, view), CreateOutcome::Complete);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("Bases/calls.prm")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingView v;
