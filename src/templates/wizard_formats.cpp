@@ -10,6 +10,18 @@ constexpr int kSeparatorElement = 3;
 
 bool isDate(ItemKind kind) { return kind == ItemKind::Date; }
 
+// The list of a date, time or duration column; an empty list for the other kinds.
+template <typename List>
+const List& byKind(ItemKind kind, const List& date, const List& time, const List& duration) {
+    static const List none;
+    switch (kind) {
+        case ItemKind::Date: return date;
+        case ItemKind::Time: return time;
+        case ItemKind::Duration: return duration;
+        default: return none;
+    }
+}
+
 }  // namespace
 
 const std::vector<ReadyFormat>& readyFormats(ItemKind kind) {
@@ -21,17 +33,7 @@ const std::vector<ReadyFormat>& readyFormats(ItemKind kind) {
     // second-carrying durations store the same string.
     static const std::vector<ReadyFormat> duration = {
         {"HH:MM", ":HH:NN"}, {"HH:MM'SS", ":HH:NN:SS"}, {"HH:MM:SS", ":HH:NN:SS"}};
-    static const std::vector<ReadyFormat> none;
-    switch (kind) {
-        case ItemKind::Date:
-            return date;
-        case ItemKind::Time:
-            return time;
-        case ItemKind::Duration:
-            return duration;
-        default:
-            return none;
-    }
+    return byKind(kind, date, time, duration);
 }
 
 std::string formatListCaption(ItemKind kind) {
@@ -47,17 +49,7 @@ const std::vector<std::string>& composerElements(ItemKind kind) {
     static const std::vector<std::string> time = {"Часы", "Минуты", "Секунды", "Разделитель",
                                                   "AM/PM"};
     static const std::vector<std::string> duration = {"Часы", "Минуты", "Секунды", "Разделитель"};
-    static const std::vector<std::string> none;
-    switch (kind) {
-        case ItemKind::Date:
-            return date;
-        case ItemKind::Time:
-            return time;
-        case ItemKind::Duration:
-            return duration;
-        default:
-            return none;
-    }
+    return byKind(kind, date, time, duration);
 }
 
 void FormatComposer::start(ItemKind kind, std::string fragment) {
