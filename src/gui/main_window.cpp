@@ -120,6 +120,7 @@ void TForm1::buildMenu() {
     connect(action("N7"), &QAction::triggered, this, &TForm1::N7Click);
     connect(action("N9"), &QAction::triggered, this, &TForm1::N9Click);
     connect(action("N13"), &QAction::triggered, this, &TForm1::N13Click);
+    connect(action("N15"), &QAction::triggered, this, &TForm1::N15Click);
 }
 
 void TForm1::buildCentralArea() {
@@ -269,6 +270,11 @@ void TForm1::N9Click() {
 void TForm1::N13Click() {
     TForm2 wizard(TForm2::Mode::EditTemplate, *m_prompts, m_state.installFolder, this);
     wizard.exec();
+}
+
+void TForm1::N15Click() {
+    // The tick tells the state: without it the bar is shown, with it the bar is hidden.
+    setFilterBarShown(m_panel1->isHidden());
 }
 
 void TForm1::FormClose() {

@@ -59,6 +59,7 @@ private slots:
     void N7Click();
     void N9Click();
     void N13Click();
+    void N15Click();
 
 private:
     void buildMenu();

@@ -117,8 +117,13 @@ private slots:
         QVERIFY2(enabled(w, "N11"), "closing leaves the bindings' item as it was");
 
         w.enterDatabaseOpenState();
-        w.setFilterBarShown(true);
-        w.setFilterBarShown(false);
+        w.action("N15")->trigger();  // "Фильтрация..." without its tick: the bar comes
+        QVERIFY(w.action("N15")->isChecked());
+        QVERIFY(!w.findChild<QWidget*>("Panel1")->isHidden());
+        QVERIFY(enabled(w, "N18") && !enabled(w, "N16"));
+        w.action("N15")->trigger();  // with its tick: the bar goes
+        QVERIFY(!w.action("N15")->isChecked());
+        QVERIFY(w.findChild<QWidget*>("Panel1")->isHidden());
         QVERIFY(enabled(w, "N16") && enabled(w, "N17") && enabled(w, "N12"));
         QVERIFY(!enabled(w, "N18") && !enabled(w, "N19"));
     }
