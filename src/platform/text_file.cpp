@@ -29,7 +29,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return data;
 }
 
-void writeFileAtomically(const std::string& path, const std::string& bytes) {
+void writeFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string tmp = path + ".tmp";
     auto fail = [&](int err) {
         ::unlink(tmp.c_str());
@@ -40,9 +40,9 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {  // a write of nothing is a full disk, not a reason to try forever
+            const int err = n < 0 ? errno : ENOSPC;
             ::close(fd);
             fail(err);
         }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -10,6 +11,6 @@ std::optional<std::string> readWholeFile(const std::string& path);
 
 /// Writes bytes to a temporary file beside `path` and renames it over `path`, so a crash
 /// never leaves a half-written file. Throws Error naming the file on failure.
-void writeFileAtomically(const std::string& path, const std::string& bytes);
+void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace velmora

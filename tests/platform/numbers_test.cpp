@@ -7,6 +7,13 @@
 namespace velmora {
 namespace {
 
+// A value and its text on a comma locale and on a point locale.
+struct FormatCase {
+    double value;
+    const char* comma;
+    const char* point;
+};
+
 TEST(Integers, ParseAndWrite) {
     EXPECT_EQ(parseInt("42"), 42);
     EXPECT_EQ(parseInt("  -7"), -7);
@@ -46,12 +53,7 @@ TEST(Numbers, ParseWithLocaleSeparator) {
 }
 
 TEST(Numbers, GeneralFormatOnCommaAndPointLocales) {
-    struct Case {
-        double value;
-        const char* comma;
-        const char* point;
-    };
-    const Case cases[] = {
+    const FormatCase cases[] = {
         {0, "0", "0"},
         {1.5, "1,5", "1.5"},
         {-2.25, "-2,25", "-2.25"},
@@ -72,12 +74,7 @@ TEST(Numbers, GeneralFormatOnCommaAndPointLocales) {
 }
 
 TEST(Numbers, TwoDecimalsFormatOnCommaAndPointLocales) {
-    struct Case {
-        double value;
-        const char* comma;
-        const char* point;
-    };
-    const Case cases[] = {
+    const FormatCase cases[] = {
         {0, "0", "0"},
         {12, "12", "12"},
         {1.5, "1,5", "1.5"},

@@ -1,11 +1,11 @@
 #include "platform/dbase/file_io.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/text_file.h"
 
 namespace velmora::dbf {
 
@@ -37,23 +37,11 @@ long long readAt(int fd, char* data, std::size_t size, std::uint64_t offset) {
 }
 
 void replaceFile(const std::string& path, std::string_view bytes) {
-    const std::string tmp = path + ".tmp";
-    auto fail = [&](int error) {
-        ::unlink(tmp.c_str());
-        throw EngineError("Не удалось записать файл " + path + ": " + errorText(error));
-    };
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int error = errno;
-        throw EngineError("Не удалось записать файл " + path + ": " + errorText(error));
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const Error& e) {
+        throw EngineError(e.what());
     }
-    int error = 0;
-    if (writeAt(fd, bytes.data(), bytes.size(), 0, error) != bytes.size()) {
-        ::close(fd);
-        fail(error);
-    }
-    if (::close(fd) != 0) fail(errno);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) fail(errno);
 }
 
 std::string errorText(int error) { return std::strerror(error); }
