@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
-# Configures and builds Velmora into build/ (Release with debug info).
+# Configures and builds Velmora (Release with debug info).
+#   BUILD_DIR  build folder (default: build/ in the source tree)
+#   extra arguments are passed to the build tool, e.g. --target velmora
+# ccache is used when it is installed; nothing requires it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$(nproc)"
+build=${BUILD_DIR:-$root/build}
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)" "$@"
