@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+/// One row of the phone code cache: a telephone code with its city, zone and the zone's
+/// coefficient as text (blank when the zone table has no such zone). cp1251 texts.
+struct TnCodes {
+    std::string code;         ///< City_Code
+    std::string name;         ///< City_Name
+    std::string zone;         ///< City_Index
+    std::string coefficient;  ///< Zone_Value, looked up in the zone table
+    friend bool operator==(const TnCodes&, const TnCodes&) = default;
+};
+
+}  // namespace velmora
