@@ -2,7 +2,7 @@
 
 #include "gui/call_grid_columns.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 
 namespace velmora {
 

@@ -20,7 +20,7 @@
 #include "gui/call_grid_model.h"
 #include "gui/qt_prompts.h"
 #include "gui/template_wizard.h"
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,6 @@
 #include "import/call_table.h"
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "platform/error.h"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "import/call_row.h"
-#include "platform/dbase/field_def.h"
+#include "dbase/field_def.h"
 #include "platform/system_formats.h"
 
 namespace velmora {

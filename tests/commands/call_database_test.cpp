@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "import/companion_file.h"
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "platform/error.h"
 #include "platform/file_time.h"
 #include "support/scripted_prompts.h"

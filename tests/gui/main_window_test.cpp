@@ -11,7 +11,7 @@
 
 #include "gui/main_window.h"
 #include "gui/support/qt_test_support.h"
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 

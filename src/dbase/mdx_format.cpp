@@ -1,10 +1,10 @@
-#include "platform/dbase/mdx_format.h"
+#include "dbase/mdx_format.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/codepage.h"
-#include "platform/dbase/byte_order.h"
+#include "dbase/byte_order.h"
 #include "platform/error.h"
 
 namespace velmora::mdx {

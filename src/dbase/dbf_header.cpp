@@ -1,9 +1,9 @@
-#include "platform/dbase/dbf_header.h"
+#include "dbase/dbf_header.h"
 
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "platform/dbase/byte_order.h"
+#include "dbase/byte_order.h"
 #include "platform/error.h"
 
 namespace velmora::dbf {

@@ -43,8 +43,8 @@
 #include <vector>
 
 #include "platform/date_time.h"
-#include "platform/dbase/field_def.h"
-#include "platform/dbase/row_list.h"
+#include "dbase/field_def.h"
+#include "dbase/row_list.h"
 #include "platform/system_formats.h"
 
 namespace velmora {

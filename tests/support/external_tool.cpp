@@ -1,4 +1,4 @@
-#include "external_tool.h"
+#include "support/external_tool.h"
 
 #include <cstdio>
 
@@ -22,7 +22,7 @@ bool onPath(const std::string& program) {
 std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string interopFile(const std::string& name) {
-    return std::string(VELMORA_SOURCE_DIR) + "/tests/platform/dbase/interop/" + name;
+    return std::string(VELMORA_SOURCE_DIR) + "/tests/dbase/interop/" + name;
 }
 
 }  // namespace velmora::test

@@ -1,4 +1,4 @@
-#include "platform/dbase/mdx_index.h"
+#include "dbase/mdx_index.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <random>
 #include <sstream>
 
-#include "external_tool.h"
-#include "platform/dbase/dbf_file.h"
-#include "platform/dbase/dbf_header.h"
-#include "platform/dbase/mdx_index.h"
+#include "support/external_tool.h"
+#include "dbase/dbf_file.h"
+#include "dbase/dbf_header.h"
+#include "dbase/mdx_index.h"
 #include "support/temp_dir.h"
 
 namespace velmora {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/date_time.h"
-#include "platform/dbase/dbf_header.h"
+#include "dbase/dbf_header.h"
 #include "platform/system_formats.h"
 
 namespace velmora::dbf {

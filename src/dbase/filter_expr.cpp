@@ -1,4 +1,4 @@
-#include "platform/dbase/filter_expr.h"
+#include "dbase/filter_expr.h"
 
 #include <algorithm>
 #include <utility>

@@ -19,7 +19,7 @@ bool onPath(const std::string& program);
 /// The text in single quotes for the shell (texts with a quote of their own are not needed).
 std::string shellQuoted(const std::string& text);
 
-/// The path of a file kept beside the tests of the dBASE engine (checker scripts).
+/// The path of a checker script kept beside the tests of the dBASE engine.
 std::string interopFile(const std::string& name);
 
 }  // namespace velmora::test

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/date_time.h"
-#include "platform/dbase/mdx_index.h"
-#include "platform/dbase/mdx_tag_keys.h"
+#include "dbase/mdx_index.h"
+#include "dbase/mdx_tag_keys.h"
 
 // The bytes of a dBASE IV production index: a 2048-byte file header with the tag table, then
 // per tag a header block and the 1024-byte nodes of its B-tree. Page numbers count 512-byte

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/date_time.h"
-#include "platform/dbase/field_def.h"
+#include "dbase/field_def.h"
 
 namespace velmora {
 

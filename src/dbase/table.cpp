@@ -1,14 +1,14 @@
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 
 #include <filesystem>
 #include <unordered_map>
 
 #include "platform/codepage.h"
-#include "platform/dbase/dbf_file.h"
-#include "platform/dbase/field_value.h"
-#include "platform/dbase/filter_expr.h"
-#include "platform/dbase/mdx_format.h"
-#include "platform/dbase/mdx_index.h"
+#include "dbase/dbf_file.h"
+#include "dbase/field_value.h"
+#include "dbase/filter_expr.h"
+#include "dbase/mdx_format.h"
+#include "dbase/mdx_index.h"
 #include "platform/error.h"
 
 namespace velmora {

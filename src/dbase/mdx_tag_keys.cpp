@@ -1,4 +1,4 @@
-#include "platform/dbase/mdx_tag_keys.h"
+#include "dbase/mdx_tag_keys.h"
 
 #include <algorithm>
 #include <cstring>

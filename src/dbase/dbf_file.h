@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase/dbf_header.h"
+#include "dbase/dbf_header.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dbase/dbf_header.h"
+#include "dbase/dbf_header.h"
 #include "platform/system_formats.h"
 
 namespace velmora {

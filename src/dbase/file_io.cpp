@@ -1,4 +1,4 @@
-#include "platform/dbase/file_io.h"
+#include "dbase/file_io.h"
 
 #include <unistd.h>
 #include <cerrno>

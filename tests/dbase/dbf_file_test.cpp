@@ -1,13 +1,13 @@
-#include "platform/dbase/dbf_file.h"
+#include "dbase/dbf_file.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "platform/codepage.h"
-#include "platform/dbase/field_value.h"
+#include "dbase/field_value.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
 

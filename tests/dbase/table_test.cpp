@@ -1,4 +1,4 @@
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "platform/codepage.h"
-#include "platform/dbase/dbf_file.h"
-#include "platform/dbase/field_value.h"
-#include "platform/dbase/mdx_index.h"
+#include "dbase/dbf_file.h"
+#include "dbase/field_value.h"
+#include "dbase/mdx_index.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
 

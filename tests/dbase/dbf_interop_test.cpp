@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "external_tool.h"
-#include "file_size_limit.h"
+#include "support/external_tool.h"
+#include "support/file_size_limit.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
 

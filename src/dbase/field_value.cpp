@@ -1,4 +1,4 @@
-#include "platform/dbase/field_value.h"
+#include "dbase/field_value.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/dbase/dbf_file.h"
+#include "dbase/dbf_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/dbase/file_io.h"
+#include "dbase/file_io.h"
 #include "platform/error.h"
 
 namespace velmora {

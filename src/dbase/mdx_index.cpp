@@ -1,10 +1,10 @@
-#include "platform/dbase/mdx_index.h"
+#include "dbase/mdx_index.h"
 
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "platform/dbase/mdx_format.h"
-#include "platform/dbase/mdx_tag_keys.h"
+#include "dbase/mdx_format.h"
+#include "dbase/mdx_tag_keys.h"
 #include "platform/error.h"
 #include "platform/text_file.h"
 
