@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase/filter_expr.h"
+#include "dbase/filter_expr.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase/mdx_index.h"
+#include "dbase/mdx_index.h"
 
 namespace {
 
