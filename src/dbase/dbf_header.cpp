@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
 #include "dbase/byte_order.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 
 namespace velmora::dbf {

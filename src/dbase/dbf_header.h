@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_time.h"
 #include "dbase/field_def.h"
+#include "platform/date_time.h"
 
 namespace velmora {
 

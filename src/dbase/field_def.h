@@ -31,14 +31,4 @@ struct FieldDef {
     static FieldDef date(std::string name) { return {std::move(name), FieldType::Date, 8, 0}; }
 };
 
-/// A named tag of the production index: kept in key order of one character field.
-struct IndexDef {
-    /// Tag name, at most 10 characters; stored and matched in upper case as dBASE does.
-    std::string name;
-    /// The character field whose blank-padded bytes are the key.
-    std::string field;
-    /// A unique tag refuses a row whose key another row already has.
-    bool unique = false;
-};
-
 }  // namespace velmora

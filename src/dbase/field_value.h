@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/date_time.h"
 #include "dbase/dbf_header.h"
+#include "platform/date_time.h"
 #include "platform/system_formats.h"
 
 namespace velmora::dbf {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/codepage.h"
 #include "dbase/byte_order.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 
 namespace velmora::mdx {
@@ -160,11 +160,11 @@ private:
 // entry are the 1-based numbers of its lower and higher children, byte 18 its parent.
 void threadTagNames(std::string& image, const std::vector<TagContent>& tags) {
     for (std::size_t i = 1; i < tags.size(); ++i) {
-        const std::string name = upper(tags[i].tagSpec.name);
+        const std::string name = upper(tags[i].def.name);
         std::size_t at = 0;
         for (;;) {
             const std::size_t entry = kTagTableOffset + at * kTagEntryLength;
-            const std::size_t side = name < upper(tags[at].tagSpec.name) ? 16 : 17;
+            const std::size_t side = name < upper(tags[at].def.name) ? 16 : 17;
             const std::uint8_t child = byteAt(image, entry + side);
             if (child == 0) {
                 image[entry + side] = static_cast<char>(i + 1);
@@ -185,7 +185,7 @@ public:
           m_tag(tag),
           m_path(path),
           m_onEntry(onEntry),
-          m_keyLength(static_cast<std::size_t>(tag.tagSpec.keyLength)),
+          m_keyLength(static_cast<std::size_t>(tag.def.keyLength)),
           m_blocksLeft(image.size() / kBlockSize + 1) {}
 
     void read() { visit(m_tag.rootPage, 0); }
@@ -193,12 +193,12 @@ public:
 private:
     void visit(std::uint32_t page, int depth) {
         if (depth > kMaxDepth || m_blocksLeft-- == 0) {
-            damaged(m_path, "узлы тега " + m_tag.tagSpec.name + " ссылаются друг на друга по кругу");
+            damaged(m_path, "узлы тега " + m_tag.def.name + " ссылаются друг на друга по кругу");
         }
         const std::string_view node = nodeAt(page);
         const std::uint32_t count = le32(node, 0);
         if (count > m_tag.keysPerBlock) {
-            damaged(m_path, "в узле тега " + m_tag.tagSpec.name + " слишком много ключей");
+            damaged(m_path, "в узле тега " + m_tag.def.name + " слишком много ключей");
         }
         const auto slot = [&](std::uint32_t e) { return kNodeHeaderLength + e * m_tag.itemLength; };
         const bool interior = count < m_tag.keysPerBlock && le32(node, slot(count)) != 0;
@@ -209,10 +209,10 @@ private:
         for (std::uint32_t e = 0; e < count; ++e) {
             const std::uint32_t recno = le32(node, slot(e));
             const std::string_view key = node.substr(slot(e) + 4, m_keyLength);
-            if (recno == 0) damaged(m_path, "нулевой номер записи в теге " + m_tag.tagSpec.name);
+            if (recno == 0) damaged(m_path, "нулевой номер записи в теге " + m_tag.def.name);
             if (!m_previous.empty() &&
                 std::memcmp(m_previous.data(), key.data(), m_keyLength) > 0) {
-                damaged(m_path, "ключи тега " + m_tag.tagSpec.name + " не упорядочены");
+                damaged(m_path, "ключи тега " + m_tag.def.name + " не упорядочены");
             }
             m_previous.assign(key);
             m_onEntry(key, recno);
@@ -222,7 +222,7 @@ private:
     std::string_view nodeAt(std::uint32_t page) const {
         const std::uint64_t at = std::uint64_t{page} * kPageSize;
         if (at < kFileHeaderLength || at + kBlockSize > m_image.size()) {
-            damaged(m_path, "узел тега " + m_tag.tagSpec.name + " за пределами файла");
+            damaged(m_path, "узел тега " + m_tag.def.name + " за пределами файла");
         }
         return m_image.substr(at, kBlockSize);
     }
@@ -245,14 +245,14 @@ std::size_t itemLength(int keyLength) {
 // Leaves room after a full leaf for the zero slot that marks it a leaf.
 std::size_t keysPerBlock(int keyLength) { return (kBlockSize - 12) / itemLength(keyLength); }
 
-void checkTags(const std::vector<TagSpec>& tags, const std::string& path) {
+void checkTags(const std::vector<TagDef>& tags, const std::string& path) {
     const auto refuse = [&](const std::string& why) {
         throw EngineError("Нельзя создать индекс " + path + ": " + why);
     };
     if (tags.empty()) refuse("нет ни одного тега");
     if (tags.size() > kMaxTags) refuse("больше " + std::to_string(kMaxTags) + " тегов");
     for (std::size_t i = 0; i < tags.size(); ++i) {
-        const TagSpec& t = tags[i];
+        const TagDef& t = tags[i];
         if (t.name.empty() || t.name.size() > kMaxNameLength ||
             t.name.find('\0') != std::string::npos) {
             refuse("имя тега «" + t.name + "» пустое или длиннее 10 знаков");
@@ -286,30 +286,30 @@ StoredIndex decodeHeader(std::string_view image, const std::string& path) {
     for (std::size_t i = 0; i < used; ++i) {
         const std::size_t entry = kTagTableOffset + i * kTagEntryLength;
         StoredTag tag;
-        tag.tagSpec.name = cString(image, entry + 4, 11);
+        tag.def.name = cString(image, entry + 4, 11);
         const std::uint64_t headerAt = std::uint64_t{le32(image, entry)} * kPageSize;
         if (headerAt < kFileHeaderLength || headerAt + kBlockSize > image.size()) {
-            damaged(path, "заголовок тега " + tag.tagSpec.name + " за пределами файла");
+            damaged(path, "заголовок тега " + tag.def.name + " за пределами файла");
         }
         const std::string_view header = image.substr(headerAt, kBlockSize);
         const std::uint8_t format = byteAt(header, 8);
-        if (header[9] != 'C') unsupported(path, "ключ тега " + tag.tagSpec.name + " не символьный");
+        if (header[9] != 'C') unsupported(path, "ключ тега " + tag.def.name + " не символьный");
         if (format & kFormatDescending) {
-            unsupported(path, "тег " + tag.tagSpec.name + " упорядочен по убыванию");
+            unsupported(path, "тег " + tag.def.name + " упорядочен по убыванию");
         }
         tag.rootPage = le32(header, 0);
-        tag.tagSpec.keyLength = static_cast<int>(le16(header, 12));
+        tag.def.keyLength = static_cast<int>(le16(header, 12));
         tag.keysPerBlock = le16(header, 14);
         tag.itemLength = le16(header, 18);
-        tag.tagSpec.unique = (format & (kFormatUnique | kFormatDistinct)) != 0;
+        tag.def.unique = (format & (kFormatUnique | kFormatDistinct)) != 0;
         std::string expression = cString(header, kExpressionOffset, kExpressionLength);
         expression.erase(0, std::min(expression.find_first_not_of(' '), expression.size()));
-        tag.tagSpec.field = std::move(expression);
-        if (tag.tagSpec.keyLength < 1 || tag.tagSpec.keyLength > kMaxKeyLength ||
-            tag.itemLength < static_cast<std::size_t>(tag.tagSpec.keyLength) + 4 ||
+        tag.def.field = std::move(expression);
+        if (tag.def.keyLength < 1 || tag.def.keyLength > kMaxKeyLength ||
+            tag.itemLength < static_cast<std::size_t>(tag.def.keyLength) + 4 ||
             tag.keysPerBlock < 2 ||
             kNodeHeaderLength + tag.keysPerBlock * tag.itemLength > kBlockSize) {
-            damaged(path, "неверная длина ключа тега " + tag.tagSpec.name);
+            damaged(path, "неверная длина ключа тега " + tag.def.name);
         }
         index.tags.push_back(std::move(tag));
     }
@@ -339,21 +339,21 @@ std::string encode(const std::string& tableName, const Date& created, std::uint8
     image[529] = 1;
 
     for (std::size_t i = 0; i < tags.size(); ++i) {
-        const TagSpec& tagSpec = tags[i].tagSpec;
-        const int keyLength = tagSpec.keyLength;
+        const TagDef& def = tags[i].def;
+        const int keyLength = def.keyLength;
         const std::size_t headerAt = image.size();
         image.resize(headerAt + kBlockSize, '\0');
         const std::uint32_t root = TreeWriter(image, tags[i].keys).write();
 
         const std::size_t entry = kTagTableOffset + i * kTagEntryLength;
         putLe32(image, entry, static_cast<std::uint32_t>(headerAt / kPageSize));
-        const std::string name = upper(tagSpec.name).substr(0, kMaxNameLength);
+        const std::string name = upper(def.name).substr(0, kMaxNameLength);
         image.replace(entry + 4, name.size(), name);
         image[entry + 15] = static_cast<char>(kFormatCharacter);
         image[entry + 19] = 2;
         image[entry + 20] = 'C';
 
-        const std::uint8_t format = kFormatCharacter | (tagSpec.unique ? kFormatUnique : 0);
+        const std::uint8_t format = kFormatCharacter | (def.unique ? kFormatUnique : 0);
         putLe32(image, headerAt, root);
         putLe32(image, headerAt + 4,
                 static_cast<std::uint32_t>((image.size() - headerAt) / kPageSize));
@@ -363,8 +363,8 @@ std::string encode(const std::string& tableName, const Date& created, std::uint8
         putLe16(image, headerAt + 14, static_cast<std::uint32_t>(keysPerBlock(keyLength)));
         putLe16(image, headerAt + 18, static_cast<std::uint32_t>(itemLength(keyLength)));
         putLe16(image, headerAt + 20, 2);
-        image[headerAt + 23] = tagSpec.unique ? 1 : 0;
-        image.replace(headerAt + kExpressionOffset, tagSpec.field.size(), tagSpec.field);
+        image[headerAt + 23] = def.unique ? 1 : 0;
+        image.replace(headerAt + kExpressionOffset, def.field.size(), def.field);
         image[headerAt + 246] = 1;  // the tag has keys (no FOR filter)
     }
     threadTagNames(image, tags);

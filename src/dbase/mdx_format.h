@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_time.h"
 #include "dbase/mdx_index.h"
 #include "dbase/mdx_tag_keys.h"
+#include "platform/date_time.h"
 
 // The bytes of a dBASE IV production index: a 2048-byte file header with the tag table, then
 // per tag a header block and the 1024-byte nodes of its B-tree. Page numbers count 512-byte
@@ -29,7 +29,7 @@ std::size_t keysPerBlock(int keyLength);
 
 /// A tag as the file describes it.
 struct StoredTag {
-    TagSpec tagSpec;
+    TagDef def;
     std::uint32_t rootPage = 0;
     std::size_t itemLength = 0;
     std::size_t keysPerBlock = 0;
@@ -44,7 +44,7 @@ struct StoredIndex {
 };
 
 /// Refuses tag definitions Velmora cannot keep (EngineError naming `path`).
-void checkTags(const std::vector<TagSpec>& tags, const std::string& path);
+void checkTags(const std::vector<TagDef>& tags, const std::string& path);
 
 /// Reads the file header, the tag table and each tag's header from the whole file `image`.
 /// A file that is not a dBASE IV production index, is damaged, or has tags other than
@@ -59,7 +59,7 @@ void decodeEntries(std::string_view image, const StoredTag& tag, const std::stri
 
 /// One tag to write: its definition and its entries.
 struct TagContent {
-    const TagSpec& tagSpec;
+    const TagDef& def;
     const MdxTagKeys& keys;
 };
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
 #include "dbase/mdx_format.h"
 #include "dbase/mdx_tag_keys.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/text_file.h"
 
@@ -41,14 +41,14 @@ MdxIndex::~MdxIndex() {
 }
 
 void MdxIndex::create(const std::string& mdxPath, const std::string& tableName,
-                      const std::vector<TagSpec>& tags, std::uint8_t language) {
+                      const std::vector<TagDef>& tags, std::uint8_t language) {
     mdx::checkTags(tags, mdxPath);
     std::vector<MdxTagKeys> empty;
     empty.reserve(tags.size());
     std::vector<mdx::TagContent> contents;
-    for (const TagSpec& tagSpec : tags) {
-        empty.emplace_back(tagSpec.keyLength, tagSpec.unique);
-        contents.push_back({tagSpec, empty.back()});
+    for (const TagDef& def : tags) {
+        empty.emplace_back(def.keyLength, def.unique);
+        contents.push_back({def, empty.back()});
     }
     writeImage(mdxPath, mdx::encode(utf8ToCp1251(tableName), today(), language, contents));
 }
@@ -66,7 +66,7 @@ void MdxIndex::open(const std::string& mdxPath, bool writable, std::uint32_t rec
     m_language = stored.language;
     m_image = std::move(*image);
     for (mdx::StoredTag& tag : stored.tags) {
-        m_specs.push_back(tag.tagSpec);
+        m_tagDefs.push_back(tag.def);
         m_tags.push_back({std::move(tag), nullptr});
     }
     m_open = true;
@@ -89,14 +89,14 @@ void MdxIndex::reset() {
     m_dirty = false;
     m_path.clear();
     m_tableName.clear();
-    m_specs.clear();
+    m_tagDefs.clear();
     m_tags.clear();
     m_image = std::string();
 }
 
 int MdxIndex::tagIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < m_specs.size(); ++i) {
-        if (cp1251EqualNoCase(m_specs[i].name, name)) return static_cast<int>(i);
+    for (std::size_t i = 0; i < m_tagDefs.size(); ++i) {
+        if (cp1251EqualNoCase(m_tagDefs[i].name, name)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -118,12 +118,12 @@ void MdxIndex::requireWritable() const {
 MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
     Tag& t = tagAt(tag);
     if (!t.keys) {
-        auto keys = std::make_unique<MdxTagKeys>(t.stored.tagSpec.keyLength, t.stored.tagSpec.unique);
+        auto keys = std::make_unique<MdxTagKeys>(t.stored.def.keyLength, t.stored.def.unique);
         mdx::decodeEntries(
             m_image, t.stored, m_path, [&](std::string_view key, std::uint32_t recno) {
                 if (recno > m_recordCount) {
                     throw EngineError("Индекс " + m_path + " не соответствует таблице: в теге " +
-                                      t.stored.tagSpec.name + " есть запись " + std::to_string(recno) +
+                                      t.stored.def.name + " есть запись " + std::to_string(recno) +
                                       ", а в таблице " + std::to_string(m_recordCount) +
                                       " записей");
                 }
@@ -136,7 +136,7 @@ MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
                 if (!added) {
                     throw EngineError("Индекс " + m_path + " повреждён: ключ записи " +
                                       std::to_string(recno) + " повторяется в уникальном теге " +
-                                      t.stored.tagSpec.name);
+                                      t.stored.def.name);
                 }
             });
         t.keys = std::move(keys);
@@ -162,7 +162,7 @@ void MdxIndex::loadAll() const {
 
 std::string_view MdxIndex::normalized(std::size_t tag, std::string_view key,
                                       std::string& buffer) const {
-    const std::size_t length = static_cast<std::size_t>(m_specs[tag].keyLength);
+    const std::size_t length = static_cast<std::size_t>(m_tagDefs[tag].keyLength);
     if (key.size() == length) return key;
     buffer.assign(key.substr(0, length));
     buffer.resize(length, ' ');
@@ -196,7 +196,7 @@ std::vector<std::uint32_t> MdxIndex::build(
     requireWritable();
     // The stored entries are not read: they may be the damage this rebuild mends.
     Tag& t = tagAt(tag);
-    t.keys = std::make_unique<MdxTagKeys>(t.stored.tagSpec.keyLength, t.stored.tagSpec.unique);
+    t.keys = std::make_unique<MdxTagKeys>(t.stored.def.keyLength, t.stored.def.unique);
     releaseImageWhenLoaded();
     MdxTagKeys& keys = *t.keys;
     m_dirty = true;
@@ -240,7 +240,7 @@ void MdxIndex::flush() {
     loadAll();
     std::vector<mdx::TagContent> contents;
     for (std::size_t i = 0; i < m_tags.size(); ++i)
-        contents.push_back({m_specs[i], *m_tags[i].keys});
+        contents.push_back({m_tagDefs[i], *m_tags[i].keys});
     writeImage(m_path, mdx::encode(m_tableName, m_created, m_language, contents));
     m_dirty = false;
 }

@@ -10,23 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "dbase/index_def.h"
 #include "platform/date_time.h"
 
 namespace velmora {
 
 class MdxTagKeys;
-
-/// One tag of a production index: a character field of the table, its width and uniqueness.
-struct TagSpec {
-    /// Tag name, at most 10 characters; written in upper case as dBASE does.
-    std::string name;
-    /// The character field whose blank-padded bytes are the key (the tag's key expression).
-    std::string field;
-    /// The field's width, 1 to 100: every key is exactly this many bytes.
-    int keyLength = 0;
-    /// A unique tag keeps one entry per key and refuses a second record with that key.
-    bool unique = false;
-};
 
 /// The production index file beside a table. Keys are the raw, blank-padded bytes of a
 /// character field, ordered as unsigned bytes, equal keys by record number; every record of
@@ -48,7 +37,7 @@ public:
     /// the table's file name without folder or extension; `language` the table's byte 29.
     /// Throws EngineError naming the file when a tag cannot be kept or the file not written.
     static void create(const std::string& mdxPath, const std::string& tableName,
-                       const std::vector<TagSpec>& tags, std::uint8_t language);
+                       const std::vector<TagDef>& tags, std::uint8_t language);
 
     /// Opens the index at `mdxPath` of a table of `recordCount` records; the entries are read
     /// when first needed. Throws EngineError naming the file when it is missing, damaged,
@@ -66,7 +55,7 @@ public:
     std::uint8_t language() const { return m_language; }
 
     /// The tags in file order.
-    const std::vector<TagSpec>& tags() const { return m_specs; }
+    const std::vector<TagDef>& tags() const { return m_tagDefs; }
     /// The position of the tag called `name` (any letter case), or -1.
     int tagIndex(std::string_view name) const;
 
@@ -120,7 +109,7 @@ private:
     Date m_created;
     std::uint8_t m_language = 0;
     std::uint32_t m_recordCount = 0;
-    std::vector<TagSpec> m_specs;
+    std::vector<TagDef> m_tagDefs;
     /// The file as read at open, kept until every tag's entries are loaded from it.
     mutable std::string m_image;
     mutable std::vector<Tag> m_tags;

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "platform/codepage.h"
 #include "dbase/dbf_file.h"
 #include "dbase/field_value.h"
 #include "dbase/filter_expr.h"
 #include "dbase/mdx_format.h"
 #include "dbase/mdx_index.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 
 namespace velmora {
@@ -27,9 +27,9 @@ int findField(const std::vector<FieldLayout>& fields, std::string_view name) {
 }
 
 // The tags of a new table, checked against its fields, whose indexed flags are set.
-std::vector<TagSpec> tagSpecs(DbfHeader& header, const std::vector<IndexDef>& indexes,
-                              const std::string& path) {
-    std::vector<TagSpec> specs;
+std::vector<TagDef> tagDefs(DbfHeader& header, const std::vector<IndexDef>& indexes,
+                            const std::string& path) {
+    std::vector<TagDef> tags;
     for (const IndexDef& def : indexes) {
         const int f = findField(header.fields, def.field);
         FieldLayout* field = f >= 0 ? &header.fields[static_cast<std::size_t>(f)] : nullptr;
@@ -38,10 +38,10 @@ std::vector<TagSpec> tagSpecs(DbfHeader& header, const std::vector<IndexDef>& in
                               cp1251ToUtf8(def.name) + " не по текстовому полю этой таблицы");
         }
         field->indexed = true;
-        specs.push_back({def.name, field->def.name, field->def.length, def.unique});
+        tags.push_back({def.name, field->def.name, field->def.length, def.unique});
     }
-    if (!specs.empty()) mdx::checkTags(specs, path);
-    return specs;
+    if (!tags.empty()) mdx::checkTags(tags, path);
+    return tags;
 }
 
 // The production index beside a table: its name with the extension ".mdx", or ".MDX" when
@@ -118,17 +118,17 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
                    const std::vector<IndexDef>& indexes) {
     close();
     DbfHeader header = dbf::newHeader(fields, path);
-    const std::vector<TagSpec> specs = tagSpecs(header, indexes, path);
+    const std::vector<TagDef> tags = tagDefs(header, indexes, path);
     // The table is written without the index flag, which is set only once the index file is
     // complete, so a failure never leaves a table pointing at a bad index.
     header.productionIndex = false;
     DbfFile::create(path, header);
     const std::string indexPath = indexPathFor(path);
-    if (specs.empty()) {
+    if (tags.empty()) {
         std::error_code ec;
         std::filesystem::remove(indexPath, ec);
     } else {
-        MdxIndex::create(indexPath, std::filesystem::path(path).stem().string(), specs,
+        MdxIndex::create(indexPath, std::filesystem::path(path).stem().string(), tags,
                          header.language);
         DbfFile file;
         file.open(path, true);
@@ -234,7 +234,7 @@ std::vector<IndexDef> Table::indexes() const {
     }
     std::vector<IndexDef> defs;
     if (!s.index.isOpen()) return defs;
-    for (const TagSpec& t : s.index.tags()) defs.push_back({t.name, t.field, t.unique});
+    for (const TagDef& t : s.index.tags()) defs.push_back({t.name, t.field, t.unique});
     return defs;
 }
 
@@ -535,7 +535,7 @@ void Table::loadIndexTags() {
         s.indexLost = true;
         return;
     }
-    for (const TagSpec& t : s.index.tags()) {
+    for (const TagDef& t : s.index.tags()) {
         const int f = findField(s.layouts(), t.field);
         if (f < 0 || s.layouts()[static_cast<std::size_t>(f)].def.type != FieldType::Character ||
             s.layouts()[static_cast<std::size_t>(f)].def.length != t.keyLength) {

@@ -42,9 +42,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_time.h"
 #include "dbase/field_def.h"
+#include "dbase/index_def.h"
 #include "dbase/row_list.h"
+#include "platform/date_time.h"
 #include "platform/system_formats.h"
 
 namespace velmora {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "import/call_row.h"
 #include "dbase/field_def.h"
+#include "dbase/index_def.h"
+#include "import/call_row.h"
 #include "platform/system_formats.h"
 
 namespace velmora {

@@ -255,7 +255,7 @@ TEST_F(MdxIndexTest, ReadOnlyIndexRefusesChangesAndWritesNothing) {
 }
 
 TEST_F(MdxIndexTest, BadTagDefinitionsAreRefused) {
-    const std::vector<std::vector<TagSpec>> cases = {
+    const std::vector<std::vector<TagDef>> cases = {
         {},
         {{"", "In_Num", 20, false}},
         {{"ELEVENCHARS", "In_Num", 20, false}},

@@ -104,7 +104,7 @@ Walk walkWithIndexDump(const std::string& mdxPath, const std::string& tag) {
 // character field, the way the engine's Table keeps them.
 class IndexedTable {
 public:
-    IndexedTable(std::string path, const std::vector<FieldDef>& fields, TagSpec tag)
+    IndexedTable(std::string path, const std::vector<FieldDef>& fields, TagDef tag)
         : m_path(std::move(path)), m_mdxPath(fs::path(m_path).replace_extension(".mdx")) {
         DbfFile::create(m_path, dbf::newHeader(fields, m_path));
         MdxIndex::create(m_mdxPath, fs::path(m_path).stem().string(), {tag}, dbf::kLanguageCp1251);
