@@ -1,12 +1,8 @@
 #include "dbase/dbf_file.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "dbase/file_io.h"
 #include "platform/error.h"
@@ -36,34 +32,21 @@ void DbfFile::create(const std::string& path, const DbfHeader& header) {
 
 void DbfFile::open(const std::string& path, bool writable) {
     close();
-    const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT) throw EngineError("Таблица " + path + " не найдена");
+    File file = writable ? File::openForWriting(path) : File::openForReading(path);
+    if (!file.isOpen()) {
+        if (file.notFound()) throw EngineError("Таблица " + path + " не найдена");
         throw EngineError("Не удалось открыть таблицу " + path +
-                          (writable ? " для записи: " : ": ") + dbf::errorText(error));
+                          (writable ? " для записи: " : ": ") + file.errorText());
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw EngineError("Файл " + path + " не является таблицей dBASE");
-    }
-    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    if (!file.isRegular()) throw EngineError("Файл " + path + " не является таблицей dBASE");
+    const std::uint64_t size = static_cast<std::uint64_t>(file.size());
     std::string head(std::min<std::uint64_t>(size, kMaxHeaderBytes), '\0');
-    if (dbf::readAt(fd, head.data(), head.size(), 0) != static_cast<long long>(head.size())) {
-        const int error = errno;
-        ::close(fd);
-        throw EngineError("Не удалось прочитать таблицу " + path + ": " + dbf::errorText(error));
+    if (file.readAt(head.data(), head.size(), 0) != head.size()) {
+        throw EngineError("Не удалось прочитать таблицу " + path + ": " + file.errorText());
     }
-    DbfHeader header;
-    try {
-        header = dbf::parseHeader(head, size, path);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
+    DbfHeader header = dbf::parseHeader(head, size, path);
 
-    m_fd = fd;
+    m_file = std::move(file);
     m_path = path;
     m_writable = writable;
     m_header = std::move(header);
@@ -81,7 +64,7 @@ void DbfFile::open(const std::string& path, bool writable) {
     }
     std::uint32_t rows = std::min(m_stored, m_header.recordCount);
     while (rows < m_stored) {
-        const char flag = m_map[recordOffset(rows + 1)];
+        const char flag = m_map.data()[recordOffset(rows + 1)];
         if (flag != dbf::kLive && flag != dbf::kDeleted) break;
         ++rows;
     }
@@ -91,7 +74,7 @@ void DbfFile::open(const std::string& path, bool writable) {
 }
 
 void DbfFile::close() {
-    if (m_fd < 0) return;
+    if (!m_file.isOpen()) return;
     std::exception_ptr failure;
     if (m_writable) {
         try {
@@ -105,10 +88,9 @@ void DbfFile::close() {
 }
 
 void DbfFile::discard() {
-    if (m_fd < 0) return;
+    if (!m_file.isOpen()) return;
     unmap();
-    ::close(m_fd);
-    m_fd = -1;
+    m_file.close();
     m_writable = false;
     m_stored = 0;
     m_pendingCount = 0;
@@ -122,7 +104,7 @@ const char* DbfFile::record(std::uint32_t number) const {
                static_cast<std::size_t>(number - m_stored - 1) * m_header.recordLength;
     }
     if (number > m_mappedRecords) remap();
-    return m_map + recordOffset(number);
+    return m_map.data() + recordOffset(number);
 }
 
 void DbfFile::mapAll() const {
@@ -148,10 +130,7 @@ void DbfFile::rewrite(std::uint32_t number, const char* bytes) {
         std::memcpy(m_pending.data() + (number - m_stored - 1) * length, bytes, length);
         return;
     }
-    int error = 0;
-    if (dbf::writeAt(m_fd, bytes, length, recordOffset(number), error) != length) {
-        writeFailed(error, "");
-    }
+    if (m_file.writeAt(bytes, length, recordOffset(number)) != length) writeFailed();
 }
 
 void DbfFile::flush() {
@@ -163,8 +142,7 @@ void DbfFile::flush() {
 void DbfFile::setProductionIndex(bool present) {
     requireWritable();
     const char flag = present ? 1 : 0;
-    int error = 0;
-    if (dbf::writeAt(m_fd, &flag, 1, dbf::kIndexFlagOffset, error) != 1) writeFailed(error, "");
+    if (m_file.writeAt(&flag, 1, dbf::kIndexFlagOffset) != 1) writeFailed();
     m_header.productionIndex = present;
 }
 
@@ -173,9 +151,9 @@ void DbfFile::flushAppends() {
     const std::size_t length = m_header.recordLength;
     const std::size_t bytes = m_pendingCount * length;
     m_pending[bytes] = dbf::kEndOfFile;
-    int error = 0;
     const std::uint64_t start = recordOffset(m_stored + 1);
-    const std::size_t written = dbf::writeAt(m_fd, m_pending.data(), bytes + 1, start, error);
+    const std::size_t written = m_file.writeAt(m_pending.data(), bytes + 1, start);
+    const int error = m_file.error();
     const std::uint32_t whole = static_cast<std::uint32_t>(std::min(written, bytes) / length);
     const std::uint32_t lost = m_pendingCount - whole;
     m_stored += whole;
@@ -188,22 +166,19 @@ void DbfFile::flushAppends() {
     // Cut the part of a record the failed write left, so the file ends with whole records
     // and its end mark again, and count what did reach the disk.
     const std::uint64_t end = recordOffset(m_stored + 1);
-    if (::ftruncate(m_fd, static_cast<off_t>(end)) == 0) {
-        int ignored = 0;
-        dbf::writeAt(m_fd, &dbf::kEndOfFile, 1, end, ignored);
-    }
+    if (m_file.truncate(end)) m_file.writeAt(&dbf::kEndOfFile, 1, end);
     try {
         writeCount();
     } catch (const Error&) {
     }
-    writeFailed(error, "; не записано строк: " + std::to_string(lost));
+    throw EngineError("Не удалось записать таблицу " + m_path + ": " + systemErrorText(error) +
+                      "; не записано строк: " + std::to_string(lost));
 }
 
 void DbfFile::writeCount() {
     const std::string bytes = dbf::encodeDateAndCount(today(), m_stored);
-    int error = 0;
-    if (dbf::writeAt(m_fd, bytes.data(), bytes.size(), dbf::kDateOffset, error) != bytes.size()) {
-        writeFailed(error, "");
+    if (m_file.writeAt(bytes.data(), bytes.size(), dbf::kDateOffset) != bytes.size()) {
+        writeFailed();
     }
     m_header.recordCount = m_stored;
     m_countStale = false;
@@ -211,26 +186,19 @@ void DbfFile::writeCount() {
 
 void DbfFile::remap() const {
     unmap();
-    const std::size_t length = recordOffset(m_stored + 1);
-    void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, m_fd, 0);
-    if (p == MAP_FAILED) {
-        const int error = errno;
-        throw EngineError("Не удалось прочитать таблицу " + m_path + ": " + dbf::errorText(error));
+    if (!m_map.map(m_file, recordOffset(m_stored + 1))) {
+        throw EngineError("Не удалось прочитать таблицу " + m_path + ": " + m_file.errorText());
     }
-    m_map = static_cast<const char*>(p);
-    m_mapLength = length;
     m_mappedRecords = m_stored;
 }
 
 void DbfFile::unmap() const {
-    if (m_map) ::munmap(const_cast<char*>(m_map), m_mapLength);
-    m_map = nullptr;
-    m_mapLength = 0;
+    m_map.unmap();
     m_mappedRecords = 0;
 }
 
 void DbfFile::requireWritable() const {
-    if (m_fd < 0 || !m_writable) {
+    if (!m_file.isOpen() || !m_writable) {
         throw EngineError("Таблица " + m_path + " открыта только для чтения");
     }
 }
@@ -239,9 +207,8 @@ std::uint64_t DbfFile::recordOffset(std::uint32_t number) const {
     return m_header.headerLength + static_cast<std::uint64_t>(number - 1) * m_header.recordLength;
 }
 
-void DbfFile::writeFailed(int error, const std::string& detail) const {
-    throw EngineError("Не удалось записать таблицу " + m_path + ": " + dbf::errorText(error) +
-                      detail);
+void DbfFile::writeFailed() const {
+    throw EngineError("Не удалось записать таблицу " + m_path + ": " + m_file.errorText());
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dbase/dbf_header.h"
+#include "platform/file.h"
 
 namespace velmora {
 
@@ -33,7 +34,7 @@ public:
     /// Releases the file without writing anything, even what is pending.
     void discard();
 
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file.isOpen(); }
     bool isWritable() const { return m_writable; }
     const std::string& path() const { return m_path; }
     const DbfHeader& header() const { return m_header; }
@@ -66,9 +67,9 @@ private:
     void unmap() const;
     void requireWritable() const;
     std::uint64_t recordOffset(std::uint32_t number) const;
-    [[noreturn]] void writeFailed(int error, const std::string& detail) const;
+    [[noreturn]] void writeFailed() const;
 
-    int m_fd = -1;
+    File m_file;
     std::string m_path;
     bool m_writable = false;
     DbfHeader m_header;
@@ -78,8 +79,7 @@ private:
     bool m_countStale = false;
     std::vector<char> m_pending;
     std::uint32_t m_pendingCount = 0;
-    mutable const char* m_map = nullptr;
-    mutable std::size_t m_mapLength = 0;
+    mutable FileMap m_map;
     mutable std::uint32_t m_mappedRecords = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dbase/file_io.h"
 #include "dbase/mdx_format.h"
 #include "dbase/mdx_tag_keys.h"
 #include "platform/codepage.h"
@@ -15,20 +16,6 @@ struct MdxIndex::Tag {
     /// Null until the entries are read from m_image.
     std::unique_ptr<MdxTagKeys> keys;
 };
-
-namespace {
-
-void writeImage(const std::string& path, const std::string& image) {
-    try {
-        writeFileAtomically(path, image);
-    } catch (const EngineError&) {
-        throw;
-    } catch (const Error& e) {
-        throw EngineError(e.what());
-    }
-}
-
-}  // namespace
 
 MdxIndex::MdxIndex() = default;
 
@@ -50,7 +37,7 @@ void MdxIndex::create(const std::string& mdxPath, const std::string& tableName,
         empty.emplace_back(def.keyLength, def.unique);
         contents.push_back({def, empty.back()});
     }
-    writeImage(mdxPath, mdx::encode(utf8ToCp1251(tableName), today(), language, contents));
+    dbf::replaceFile(mdxPath, mdx::encode(utf8ToCp1251(tableName), today(), language, contents));
 }
 
 void MdxIndex::open(const std::string& mdxPath, bool writable, std::uint32_t recordCount) {
@@ -241,7 +228,7 @@ void MdxIndex::flush() {
     std::vector<mdx::TagContent> contents;
     for (std::size_t i = 0; i < m_tags.size(); ++i)
         contents.push_back({m_tagDefs[i], *m_tags[i].keys});
-    writeImage(m_path, mdx::encode(m_tableName, m_created, m_language, contents));
+    dbf::replaceFile(m_path, mdx::encode(m_tableName, m_created, m_language, contents));
     m_dirty = false;
 }
 
