@@ -168,7 +168,7 @@ int main() {
     // Twice: on a virtual machine the first 250 MB a run writes after a pause cost several
     // times more to place in the page cache (a plain dd shows the same), so the second run
     // is the figure of a machine in use.
-    Table table;
+    Table table({}, &today);
     Clock::time_point start;
     for (int run = 1; run <= 2; ++run) {
         start = Clock::now();
@@ -207,7 +207,7 @@ int main() {
     double openMs = 0, countMs = 0;
     std::size_t count = 0;
     for (int i = 0; i < kRepeats; ++i) {
-        Table t;
+        Table t({}, &today);
         start = Clock::now();
         t.open(path);
         const double o = msSince(start);

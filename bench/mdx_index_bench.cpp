@@ -36,7 +36,7 @@ std::string benchPath() {
 }
 
 void filledIndex(MdxIndex& index, const std::string& path, const std::vector<std::string>& keys) {
-    MdxIndex::create(path, "calls", {{"Ind", "In_Num", 20, false}}, 0xC9);
+    MdxIndex::create(path, "calls", {{"Ind", "In_Num", 20, false}}, 0xC9, velmora::today());
     index.open(path, true, 0);
     for (std::uint32_t r = 0; r < keys.size(); ++r) index.insert(0, keys[r], r + 1);
 }

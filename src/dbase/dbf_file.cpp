@@ -26,7 +26,6 @@ DbfFile::~DbfFile() {
 void DbfFile::create(const std::string& path, const DbfHeader& header) {
     DbfHeader h = header;
     h.recordCount = 0;
-    h.lastUpdate = today();
     dbf::replaceFile(path, dbf::encodeHeader(h) + dbf::kEndOfFile);
 }
 
@@ -176,7 +175,7 @@ void DbfFile::flushAppends() {
 }
 
 void DbfFile::writeCount() {
-    const std::string bytes = dbf::encodeDateAndCount(today(), m_stored);
+    const std::string bytes = dbf::encodeDateAndCount(m_header.lastUpdate, m_stored);
     if (m_file.writeAt(bytes.data(), bytes.size(), dbf::kDateOffset) != bytes.size()) {
         writeFailed();
     }

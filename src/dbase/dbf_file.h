@@ -21,7 +21,8 @@ public:
     DbfFile(const DbfFile&) = delete;
     DbfFile& operator=(const DbfFile&) = delete;
 
-    /// Writes a new table with no rows at `path`, replacing any file there.
+    /// Writes a new table with no rows at `path`, replacing any file there; its last update
+    /// date is the header's.
     static void create(const std::string& path, const DbfHeader& header);
 
     /// Opens a table. The rows are the whole records the file holds, whatever the header's
@@ -38,6 +39,9 @@ public:
     bool isWritable() const { return m_writable; }
     const std::string& path() const { return m_path; }
     const DbfHeader& header() const { return m_header; }
+    /// The last update date written with the record count from now on; the file's own until
+    /// set.
+    void setLastUpdate(const Date& date) { m_header.lastUpdate = date; }
 
     /// Whole records, the appended ones not yet written included.
     std::uint32_t recordCount() const { return m_stored + m_pendingCount; }

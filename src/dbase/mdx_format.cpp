@@ -282,6 +282,7 @@ StoredIndex decodeHeader(std::string_view image, const std::string& path) {
     StoredIndex index;
     index.tableName = cString(image, 4, 16);
     index.created = {1900 + byteAt(image, 1), byteAt(image, 2), byteAt(image, 3)};
+    index.updated = {1900 + byteAt(image, 44), byteAt(image, 45), byteAt(image, 46)};
     index.language = byteAt(image, 31);
     for (std::size_t i = 0; i < used; ++i) {
         const std::size_t entry = kTagTableOffset + i * kTagEntryLength;
@@ -321,8 +322,8 @@ void decodeEntries(std::string_view image, const StoredTag& tag, const std::stri
     TreeReader(image, tag, path, onEntry).read();
 }
 
-std::string encode(const std::string& tableName, const Date& created, std::uint8_t language,
-                   const std::vector<TagContent>& tags) {
+std::string encode(const std::string& tableName, const Date& created, const Date& updated,
+                   std::uint8_t language, const std::vector<TagContent>& tags) {
     std::string image(kFileHeaderLength, '\0');
     image[0] = static_cast<char>(kVersion);
     putDate(image, 1, created);
@@ -335,7 +336,7 @@ std::string encode(const std::string& tableName, const Date& created, std::uint8
     image[26] = static_cast<char>(kTagEntryLength);
     putLe16(image, 28, static_cast<std::uint32_t>(tags.size()));
     image[31] = static_cast<char>(language);
-    putDate(image, 44, today());
+    putDate(image, 44, updated);
     image[529] = 1;
 
     for (std::size_t i = 0; i < tags.size(); ++i) {

@@ -39,6 +39,7 @@ struct StoredTag {
 struct StoredIndex {
     std::string tableName;
     Date created;
+    Date updated;
     std::uint8_t language = 0;
     std::vector<StoredTag> tags;
 };
@@ -64,8 +65,8 @@ struct TagContent {
 };
 
 /// The whole file for `tags`, each tree built bottom-up from the keys in order with full
-/// leaves. `created` goes into the header as the creation date, today as the update date.
-std::string encode(const std::string& tableName, const Date& created, std::uint8_t language,
-                   const std::vector<TagContent>& tags);
+/// leaves, with the creation and last update dates in its header.
+std::string encode(const std::string& tableName, const Date& created, const Date& updated,
+                   std::uint8_t language, const std::vector<TagContent>& tags);
 
 }  // namespace velmora::mdx

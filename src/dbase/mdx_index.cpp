@@ -28,7 +28,7 @@ MdxIndex::~MdxIndex() {
 }
 
 void MdxIndex::create(const std::string& mdxPath, const std::string& tableName,
-                      const std::vector<TagDef>& tags, std::uint8_t language) {
+                      const std::vector<TagDef>& tags, std::uint8_t language, const Date& today) {
     mdx::checkTags(tags, mdxPath);
     std::vector<MdxTagKeys> empty;
     empty.reserve(tags.size());
@@ -37,7 +37,8 @@ void MdxIndex::create(const std::string& mdxPath, const std::string& tableName,
         empty.emplace_back(def.keyLength, def.unique);
         contents.push_back({def, empty.back()});
     }
-    dbf::replaceFile(mdxPath, mdx::encode(utf8ToCp1251(tableName), today(), language, contents));
+    dbf::replaceFile(mdxPath,
+                     mdx::encode(utf8ToCp1251(tableName), today, today, language, contents));
 }
 
 void MdxIndex::open(const std::string& mdxPath, bool writable, std::uint32_t recordCount) {
@@ -50,6 +51,7 @@ void MdxIndex::open(const std::string& mdxPath, bool writable, std::uint32_t rec
     m_recordCount = recordCount;
     m_tableName = std::move(stored.tableName);
     m_created = stored.created;
+    m_updated = stored.updated;
     m_language = stored.language;
     m_image = std::move(*image);
     for (mdx::StoredTag& tag : stored.tags) {
@@ -228,7 +230,7 @@ void MdxIndex::flush() {
     std::vector<mdx::TagContent> contents;
     for (std::size_t i = 0; i < m_tags.size(); ++i)
         contents.push_back({m_tagDefs[i], *m_tags[i].keys});
-    dbf::replaceFile(m_path, mdx::encode(m_tableName, m_created, m_language, contents));
+    dbf::replaceFile(m_path, mdx::encode(m_tableName, m_created, m_updated, m_language, contents));
     m_dirty = false;
 }
 

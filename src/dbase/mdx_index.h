@@ -33,11 +33,12 @@ public:
     MdxIndex(const MdxIndex&) = delete;
     MdxIndex& operator=(const MdxIndex&) = delete;
 
-    /// Writes an index with empty tags at `mdxPath`, replacing any file there. `tableName` is
-    /// the table's file name without folder or extension; `language` the table's byte 29.
-    /// Throws EngineError naming the file when a tag cannot be kept or the file not written.
+    /// Writes an index with empty tags at `mdxPath`, replacing any file there, created and
+    /// updated `today`. `tableName` is the table's file name without folder or extension;
+    /// `language` the table's byte 29. Throws EngineError naming the file when a tag cannot
+    /// be kept or the file not written.
     static void create(const std::string& mdxPath, const std::string& tableName,
-                       const std::vector<TagDef>& tags, std::uint8_t language);
+                       const std::vector<TagDef>& tags, std::uint8_t language, const Date& today);
 
     /// Opens the index at `mdxPath` of a table of `recordCount` records; the entries are read
     /// when first needed. Throws EngineError naming the file when it is missing, damaged,
@@ -53,6 +54,8 @@ public:
     const std::string& path() const { return m_path; }
     /// Byte 31 of the file: the language byte of the table it was made for.
     std::uint8_t language() const { return m_language; }
+    /// The last update date that the next write puts in the header; the file's own until set.
+    void setLastUpdate(const Date& date) { m_updated = date; }
 
     /// The tags in file order.
     const std::vector<TagDef>& tags() const { return m_tagDefs; }
@@ -107,6 +110,7 @@ private:
     bool m_dirty = false;
     std::string m_tableName;
     Date m_created;
+    Date m_updated;
     std::uint8_t m_language = 0;
     std::uint32_t m_recordCount = 0;
     std::vector<TagDef> m_tagDefs;

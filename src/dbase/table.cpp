@@ -102,7 +102,8 @@ struct Table::LookupCache {
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> values;
 };
 
-Table::Table(SystemFormats formats) : m_formats(std::move(formats)) {}
+Table::Table(SystemFormats formats, TodayFn today)
+    : m_formats(std::move(formats)), m_today(std::move(today)) {}
 
 Table::~Table() {
     try {
@@ -117,7 +118,9 @@ Table::~Table() {
 void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
                    const std::vector<IndexDef>& indexes) {
     close();
+    const Date today = m_today();
     DbfHeader header = dbf::newHeader(fields, path);
+    header.lastUpdate = today;
     const std::vector<TagDef> tags = tagDefs(header, indexes, path);
     // The table is written without the index flag, which is set only once the index file is
     // complete, so a failure never leaves a table pointing at a bad index.
@@ -129,7 +132,7 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
         std::filesystem::remove(indexPath, ec);
     } else {
         MdxIndex::create(indexPath, std::filesystem::path(path).stem().string(), tags,
-                         header.language);
+                         header.language, today);
         DbfFile file;
         file.open(path, true);
         file.setProductionIndex(true);
@@ -143,6 +146,7 @@ void Table::open(const std::string& path, OpenMode mode) {
     close();
     auto state = std::make_unique<State>();
     state->file.open(path, mode == OpenMode::Writable);
+    if (mode == OpenMode::Writable) state->file.setLastUpdate(m_today());
     m_path = path;
     m_fieldDefs.clear();
     for (const FieldLayout& f : state->layouts()) m_fieldDefs.push_back(f.def);
@@ -386,7 +390,7 @@ void Table::ensureRows() const {
 void Table::setFilter(std::string_view expression) {
     if (m_state) {
         m_state->filter =
-            FilterExpr::parse(expression, m_state->layouts(), m_formats, today().year);
+            FilterExpr::parse(expression, m_state->layouts(), m_formats, m_today().year);
         invalidateRows();
     }
     m_filterText = std::string(expression);
@@ -404,7 +408,8 @@ void Table::setFilterRecord(FilterRecordFn callback) {
 }
 
 void Table::compileFilter() {
-    m_state->filter = FilterExpr::parse(m_filterText, m_state->layouts(), m_formats, today().year);
+    m_state->filter =
+        FilterExpr::parse(m_filterText, m_state->layouts(), m_formats, m_today().year);
     invalidateRows();
 }
 
@@ -531,6 +536,7 @@ void Table::loadIndexTags() {
     if (!s.file.isWritable()) return;
     try {
         s.index.open(s.indexPath, true, s.file.recordCount());
+        s.index.setLastUpdate(s.file.header().lastUpdate);
     } catch (const EngineError&) {
         s.indexLost = true;
         return;

@@ -3,7 +3,7 @@
 // The data engine's table: one dBASE III/IV file (".dbf") with its production index (".mdx"),
 // as call tables, substitution tables, Codes.dbf and Indexes.dbf are stored.
 //
-//   Table calls(formats);                                   // SystemFormats of the user
+//   Table calls(formats, &today);                           // SystemFormats, today's date
 //   calls.create(path, {FieldDef::date("Date"), FieldDef::character("In_Num", 20), ...},
 //                {{"Ind", "In_Num", false}});               // replaces; now open for writing
 //   calls.append();                                         // a blank row
@@ -76,8 +76,10 @@ using FilterRecordFn = std::function<bool(const Table& table, std::uint32_t reco
 /// A dBASE table: files, rows, filter, changes and looked-up columns.
 class Table {
 public:
-    /// `formats` give the short date format of date texts and of dates in filter expressions.
-    explicit Table(SystemFormats formats = {});
+    /// `formats` give the short date format of date texts and of dates in filter expressions;
+    /// `today` the date a change writes into the headers and the century of two-digit years
+    /// in filter expressions.
+    Table(SystemFormats formats, TodayFn today);
     /// Closes the table; a failure to write then is lost, so close() explicitly first.
     ~Table();
     Table(const Table&) = delete;
@@ -218,6 +220,7 @@ private:
     std::string lookupText(int lookup, std::uint32_t record) const;
 
     SystemFormats m_formats;
+    TodayFn m_today;
     std::string m_path;
     std::vector<FieldDef> m_fieldDefs;
     std::unique_ptr<State> m_state;

@@ -5,7 +5,8 @@
 
 namespace velmora {
 
-CallTable::CallTable(const SystemFormats& formats) : m_table(std::make_unique<Table>(formats)) {}
+CallTable::CallTable(const SystemFormats& formats, TodayFn today)
+    : m_today(std::move(today)), m_table(std::make_unique<Table>(formats, m_today)) {}
 
 CallTable::~CallTable() {
     try {
@@ -41,7 +42,7 @@ const std::vector<IndexDef>& CallTable::indexes() {
 
 void CallTable::setFormats(const SystemFormats& formats) {
     if (isOpen()) throw EngineError("Формат даты нельзя менять у открытой таблицы");
-    m_table = std::make_unique<Table>(formats);
+    m_table = std::make_unique<Table>(formats, m_today);
 }
 
 void CallTable::create(const std::string& path) {
@@ -68,13 +69,9 @@ void CallTable::mapFields() {
         m_fieldOf.push_back(m_table->field(callColumnName(static_cast<CallColumn>(c))));
 }
 
-void CallTable::reopenForWriting() {
-    m_table->reopen(OpenMode::Writable);
-}
+void CallTable::reopenForWriting() { m_table->reopen(OpenMode::Writable); }
 
-void CallTable::backToReading() {
-    m_table->reopen(OpenMode::ReadOnly);
-}
+void CallTable::backToReading() { m_table->reopen(OpenMode::ReadOnly); }
 
 void CallTable::close() {
     m_table->setFiltered(false);
@@ -101,9 +98,7 @@ CallTable::Mode CallTable::mode() const {
     return m_table->isReadOnly() ? Mode::Reading : Mode::Writing;
 }
 
-const std::string& CallTable::path() const {
-    return m_table->path();
-}
+const std::string& CallTable::path() const { return m_table->path(); }
 
 std::int64_t CallTable::rowCount() const {
     return m_table->isOpen() ? static_cast<std::int64_t>(m_table->rowCount()) : 0;

@@ -8,6 +8,7 @@
 #include "dbase/field_def.h"
 #include "dbase/index_def.h"
 #include "import/call_row.h"
+#include "platform/date_time.h"
 #include "platform/system_formats.h"
 
 namespace velmora {
@@ -21,7 +22,8 @@ class CallTable final : public CallRowSink {
 public:
     enum class Mode { Closed, Reading, Writing };
 
-    explicit CallTable(const SystemFormats& formats = {});
+    /// `formats` and `today` as the engine's Table takes them.
+    CallTable(const SystemFormats& formats, TodayFn today);
     ~CallTable() override;
 
     /// The stored columns in table order: Date, Time, Dlit, In_Num, ..., Prop_2, Calc.
@@ -64,6 +66,7 @@ private:
     // may come from elsewhere: a missing column is an error before any row is written).
     void mapFields();
 
+    TodayFn m_today;
     std::unique_ptr<Table> m_table;
     /// The table's field of each call column, in CallColumn order.
     std::vector<int> m_fieldOf;

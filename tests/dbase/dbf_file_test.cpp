@@ -5,10 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "support/file_size_limit.h"
-#include "platform/codepage.h"
 #include "dbase/field_value.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
+#include "support/file_size_limit.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -53,15 +54,17 @@ std::string descriptor(std::string name, char type, int length) {
 TEST(DbfFile, WritesTheHeaderDescriptorsRecordsAndEndMarkByteForByte) {
     test::TempDir dir;
     const std::string path = dir.file("t.dbf");
-    const DbfHeader h = dbf::newHeader(kFields, path);
+    DbfHeader h = dbf::newHeader(kFields, path);
+    h.lastUpdate = {2003, 3, 1};
     DbfFile::create(path, h);
     DbfFile f;
     f.open(path, true);
+    f.setLastUpdate(test::kToday);  // the date of this change, given by the caller
     f.append(record(h, "Иван", Date{2003, 3, 1}).c_str());
     f.append(record(h, "", std::nullopt).c_str());
     f.close();
 
-    const Date t = today();
+    const Date t = test::kToday;
     std::string expected;
     expected += '\x03';
     expected +=

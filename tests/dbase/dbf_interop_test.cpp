@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "dbase/table.h"
+#include "platform/codepage.h"
+#include "platform/error.h"
 #include "support/external_tool.h"
 #include "support/file_size_limit.h"
-#include "platform/codepage.h"
-#include "dbase/table.h"
-#include "platform/error.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -30,7 +31,7 @@ std::string jsonText(const std::string& utf8) {
 
 // What dbf_dump.py prints for a table of C and D fields, read through the engine.
 std::vector<std::string> engineDump(const std::string& path) {
-    Table t;
+    Table t({}, test::fixedToday);
     t.open(path);
     std::vector<std::string> live, deleted;
     for (std::uint32_t rec = 1; rec <= t.recordCount(); ++rec) {
@@ -93,7 +94,7 @@ TEST(DbfInterop, PythonToolsAreInstalled) {
 TEST(DbfInterop, EngineTablesReadTheSameWithDbfreadAndPythonDbf) {
     test::TempDir dir;
     const std::string path = dir.file("calls.dbf");
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(path,
              {FieldDef::date("Date"), FieldDef::character("Name", 20),
               FieldDef::character("In_Num", 10)},
@@ -147,7 +148,7 @@ TEST(DbfInterop, TablesWrittenByPythonDbfReadBackInTheEngine) {
         test::shellQuoted(path) + " 2>&1");
     ASSERT_EQ(written.status, 0) << written.output;
 
-    Table t;
+    Table t({}, test::fixedToday);
     t.open(path);
     ASSERT_EQ(t.fields().size(), 5u);
     const std::vector<std::pair<FieldType, int>> types = {{FieldType::Character, 20},
@@ -195,7 +196,7 @@ TEST(DbfInterop, TablesWrittenByPythonDbfReadBackInTheEngine) {
 TEST(DbfInterop, TheCallTableIndexWalksInKeyOrderInIndexDump) {
     test::TempDir dir;
     const std::string path = dir.file("calls.dbf");
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(path, {FieldDef::date("Date"), FieldDef::character("In_Num", 20)},
              {{"Ind", "In_Num", false}});
     for (const char* num : {"105", "101", "9", "101", "Б", "А", "10"}) {
@@ -230,7 +231,7 @@ TEST(DbfInterop, TheCallTableIndexWalksInKeyOrderInIndexDump) {
 TEST(DbfInterop, ATableCutShortByAFailedWriteStaysReadable) {
     test::TempDir dir;
     const std::string path = dir.file("cut.dbf");
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(path, {FieldDef::character("Keys", 40), FieldDef::character("Values", 40)});
     const std::size_t header = dir.read("cut.dbf").size() - 1;
     for (int i = 0; i < 50; ++i) {

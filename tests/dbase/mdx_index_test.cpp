@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/error.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -60,7 +61,7 @@ protected:
     std::string m_path = m_dir.file("CALLS.mdx");
 
     void createCallIndex() {
-        MdxIndex::create(m_path, "CALLS", {{"Ind", "In_Num", kWidth, false}}, 0xC9);
+        MdxIndex::create(m_path, "CALLS", {{"Ind", "In_Num", kWidth, false}}, 0xC9, test::kToday);
     }
 
     // Opens the index, adds `keys` as records first..first+n-1 and closes it.
@@ -82,7 +83,8 @@ protected:
 
 TEST_F(MdxIndexTest, EmptyIndexHasItsTagsAndTheTableLanguage) {
     MdxIndex::create(m_path, "CODES",
-                     {{"PrInd", "City_Code", 20, true}, {"Zone_Ind", "Keys", 40, false}}, 0xC9);
+                     {{"PrInd", "City_Code", 20, true}, {"Zone_Ind", "Keys", 40, false}}, 0xC9,
+                     test::kToday);
     MdxIndex index;
     index.open(m_path, false, kRecords);
     ASSERT_EQ(index.tags().size(), 2u);
@@ -146,7 +148,7 @@ TEST_F(MdxIndexTest, AppendsAfterReopenAndEditsKeepKeyOrder) {
 }
 
 TEST_F(MdxIndexTest, UniqueTagRefusesADuplicateOnInsertAndOnEdit) {
-    MdxIndex::create(m_path, "Indexes", {{"Zone_Ind", "Keys", 40, true}}, 0xC9);
+    MdxIndex::create(m_path, "Indexes", {{"Zone_Ind", "Keys", 40, true}}, 0xC9, test::kToday);
     MdxIndex index;
     index.open(m_path, true, kRecords);
     EXPECT_TRUE(index.insert(0, "1", 1));
@@ -203,7 +205,7 @@ TEST_F(MdxIndexTest, HundredThousandKeysMakeAMultiLevelTree) {
 }
 
 TEST_F(MdxIndexTest, BuildRefillsATagAndReportsRecordsAUniqueTagLeavesOut) {
-    MdxIndex::create(m_path, "Codes", {{"PrInd", "City_Code", 20, true}}, 0xC9);
+    MdxIndex::create(m_path, "Codes", {{"PrInd", "City_Code", 20, true}}, 0xC9, test::kToday);
     const std::vector<std::string> codes = {"495", "812", "495", "343", "812"};
     MdxIndex index;
     index.open(m_path, true, kRecords);
@@ -266,7 +268,7 @@ TEST_F(MdxIndexTest, BadTagDefinitionsAreRefused) {
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_THROW(MdxIndex::create(m_path, "T", cases[i], 0xC9), EngineError);
+        EXPECT_THROW(MdxIndex::create(m_path, "T", cases[i], 0xC9, test::kToday), EngineError);
         EXPECT_FALSE(std::filesystem::exists(m_path));
     }
 }

@@ -12,10 +12,11 @@
 #include <random>
 #include <sstream>
 
-#include "support/external_tool.h"
 #include "dbase/dbf_file.h"
 #include "dbase/dbf_header.h"
 #include "dbase/mdx_index.h"
+#include "support/external_tool.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -106,8 +107,11 @@ class IndexedTable {
 public:
     IndexedTable(std::string path, const std::vector<FieldDef>& fields, TagDef tag)
         : m_path(std::move(path)), m_mdxPath(fs::path(m_path).replace_extension(".mdx")) {
-        DbfFile::create(m_path, dbf::newHeader(fields, m_path));
-        MdxIndex::create(m_mdxPath, fs::path(m_path).stem().string(), {tag}, dbf::kLanguageCp1251);
+        DbfHeader header = dbf::newHeader(fields, m_path);
+        header.lastUpdate = test::kToday;
+        DbfFile::create(m_path, header);
+        MdxIndex::create(m_mdxPath, fs::path(m_path).stem().string(), {tag}, dbf::kLanguageCp1251,
+                         test::kToday);
         open();
         m_file.setProductionIndex(true);
     }

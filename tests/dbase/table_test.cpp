@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/file_size_limit.h"
-#include "platform/codepage.h"
 #include "dbase/dbf_file.h"
 #include "dbase/field_value.h"
 #include "dbase/mdx_index.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
+#include "support/file_size_limit.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -62,7 +63,7 @@ char headerIndexFlag(const test::TempDir& dir, const char* name) { return dir.re
 
 TEST(Table, StoresAndReadsBackTextsAndDates) {
     test::TempDir dir;
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
     appendCalls(t, {{Date{2003, 3, 1}, "101", "Москва"},
                     {std::nullopt, "", ""},
@@ -100,7 +101,7 @@ TEST(Table, DatesReadAndWriteInTheShortDateFormat) {
     SystemFormats us;
     us.shortDateFormat = "M/d/yyyy";
     us.dateSeparator = '/';
-    Table t(us);
+    Table t(us, test::fixedToday);
     t.create(dir.file("d.dbf"), kCallFields);
     appendCalls(t, {{Date{2003, 3, 1}, "1", ""}, {Date{2003, 3, 15}, "2", ""}});
     EXPECT_EQ(t.text(1, 0), "3/1/2003");
@@ -115,7 +116,7 @@ TEST(Table, AUniqueTagRefusesADuplicateKeyOnAppendAndEdit) {
     test::TempDir dir;
     const std::vector<FieldDef> fields = {FieldDef::character("City_Code", 20),
                                           FieldDef::character("City_Name", 20)};
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(dir.file("Codes.dbf"), fields, {{"PrInd", "City_Code", true}});
     const int code = t.field("City_Code"), name = t.field("City_Name");
     auto add = [&](const char* c, const char* n) {
@@ -151,7 +152,7 @@ TEST(Table, AUniqueTagRefusesADuplicateKeyOnAppendAndEdit) {
 
 TEST(Table, TheIndexFollowsAppendsAndEditsAndKeepsRowsInFileOrder) {
     test::TempDir dir;
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
     appendCalls(t, {{Date{2003, 3, 1}, "105", ""},
                     {Date{2003, 3, 1}, "101", ""},
@@ -172,7 +173,7 @@ TEST(Table, RowsAddedBehindTheIndexAreIndexedAtTheNextChange) {
     test::TempDir dir;
     const std::string path = dir.file("Codes.dbf");
     const std::vector<FieldDef> fields = {FieldDef::character("City_Code", 20)};
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(path, fields, {{"PrInd", "City_Code", true}});
     t.append();
     t.setText(0, "1");
@@ -216,7 +217,7 @@ TEST(Table, RowsAddedBehindTheIndexAreIndexedAtTheNextChange) {
 
 TEST(Table, AMissingIndexIsNoLongerPromisedOnceTheTableChanges) {
     test::TempDir dir;
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
     appendCalls(t, {{Date{2003, 3, 1}, "101", ""}});
     t.close();
@@ -238,7 +239,7 @@ TEST(Table, AMissingIndexIsNoLongerPromisedOnceTheTableChanges) {
 
 TEST(Table, CreateReplacesTheTableAndItsIndex) {
     test::TempDir dir;
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(dir.file("s.dbf"), kCallFields, kCallIndex);
     appendCalls(t, {{Date{2003, 3, 1}, "101", ""}});
     t.create(dir.file("s.dbf"), kCallFields, kCallIndex);
@@ -265,7 +266,7 @@ TEST(Table, CreateReplacesTheTableAndItsIndex) {
 
 TEST(Table, FilterExpressionAndCallbackGiveTheVisibleRows) {
     test::TempDir dir;
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
     appendCalls(t, {{Date{2003, 2, 28}, "101", "a"},
                     {Date{2003, 3, 1}, "101", "b"},
@@ -307,7 +308,7 @@ TEST(Table, FilterExpressionAndCallbackGiveTheVisibleRows) {
 
 TEST(Table, AFilterSetWhileClosedAppliesWhenTheTableOpens) {
     test::TempDir dir;
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
     appendCalls(t, {{Date{2003, 3, 1}, "101", ""}, {Date{2003, 3, 1}, "102", ""}});
     t.close();
@@ -323,7 +324,7 @@ TEST(Table, AFilterSetWhileClosedAppliesWhenTheTableOpens) {
 
 TEST(Table, DeletedRowsStayInTheFileButDoNotShow) {
     test::TempDir dir;
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
     appendCalls(
         t, {{Date{2003, 3, 1}, "1", ""}, {Date{2003, 3, 1}, "2", ""}, {Date{2003, 3, 1}, "3", ""}});
@@ -342,7 +343,7 @@ TEST(Table, LookedUpColumnsTakeTheFirstMatchingRow) {
     test::TempDir dir;
     const std::vector<FieldDef> pairs = {FieldDef::character("Keys", 40),
                                          FieldDef::character("Values", 40)};
-    Table slot;
+    Table slot({}, test::fixedToday);
     slot.create(dir.file("slot.dbf"), pairs);
     auto pair = [&](const char* k, const char* v) {
         slot.append();
@@ -357,7 +358,7 @@ TEST(Table, LookedUpColumnsTakeTheFirstMatchingRow) {
     pair("103", "Склад");
     slot.reopen(OpenMode::ReadOnly);
 
-    Table calls;
+    Table calls({}, test::fixedToday);
     calls.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
     appendCalls(calls, {{Date{2003, 3, 1}, "101", ""},
                         {Date{2003, 3, 1}, "102", ""},
@@ -395,7 +396,7 @@ TEST(Table, LookedUpColumnsTakeTheFirstMatchingRow) {
 TEST(Table, AFailedWriteKeepsTheTableAndItsIndexToTheRowsStored) {
     test::TempDir dir;
     const std::string path = dir.file("Codes.dbf");
-    Table t;
+    Table t({}, test::fixedToday);
     t.create(path, {FieldDef::character("City_Code", 20)}, {{"PrInd", "City_Code", true}});
     const std::size_t header = dir.read("Codes.dbf").size() - 1;
     for (int i = 0; i < 30; ++i) {
@@ -418,6 +419,42 @@ TEST(Table, AFailedWriteKeepsTheTableAndItsIndexToTheRowsStored) {
     t.open(path);
     EXPECT_EQ(t.recordCount(), 11u);
     EXPECT_EQ(t.view(11, 0), "20");
+}
+
+// Table and index headers carry the dates their callers give, never the clock's: the day a
+// table was made, and the day of each write session after that.
+TEST(Table, HeaderDatesComeFromTheCaller) {
+    test::TempDir dir;
+    const std::string path = dir.file("calls.dbf");
+    const auto dateAt = [&](const char* file, std::size_t at) {
+        const std::string bytes = dir.read(file);
+        return Date{1900 + static_cast<unsigned char>(bytes[at]),
+                    static_cast<unsigned char>(bytes[at + 1]),
+                    static_cast<unsigned char>(bytes[at + 2])};
+    };
+    const Date created{2003, 3, 1};
+    const Date later{2004, 12, 31};
+    {
+        Table t({}, [&] { return created; });
+        t.create(path, kCallFields, kCallIndex);
+        t.close();
+    }
+    EXPECT_EQ(dateAt("calls.dbf", 1), created);
+    EXPECT_EQ(dateAt("calls.mdx", 1), created);
+    EXPECT_EQ(dateAt("calls.mdx", 44), created);
+
+    Table t({}, [&] { return later; });
+    t.open(path);
+    t.close();
+    EXPECT_EQ(dateAt("calls.dbf", 1), created) << "reading changes nothing";
+    t.open(path, OpenMode::Writable);
+    t.append();
+    t.setText(t.field("In_Num"), "101");
+    ASSERT_TRUE(t.post());
+    t.close();
+    EXPECT_EQ(dateAt("calls.dbf", 1), later);
+    EXPECT_EQ(dateAt("calls.mdx", 1), created) << "the index keeps its creation date";
+    EXPECT_EQ(dateAt("calls.mdx", 44), later);
 }
 
 }  // namespace
