@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+#include "import/call_columns.h"
 
-/// Number of stored call columns the filters work on (Date ... Prop_2, table field order).
-inline constexpr int kFilterColumns = 12;
+namespace velmora {
 
 /// What the person has chosen to filter the calls by; all empty at start-up.
 struct FilterState {

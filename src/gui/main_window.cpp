@@ -16,11 +16,11 @@
 
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
-#include "gui/call_grid_columns.h"
+#include "dbase/table.h"
 #include "gui/call_grid_model.h"
 #include "gui/qt_prompts.h"
 #include "gui/template_wizard.h"
-#include "dbase/table.h"
+#include "import/call_columns.h"
 
 namespace velmora {
 namespace {
@@ -149,7 +149,7 @@ void TForm1::buildCentralArea() {
     m_grid->setObjectName("DBGridEh1");
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_gridModel = new CallGridModel(m_state, m_grid);
+    m_gridModel = new CallGridModel(m_state.callTable, m_grid);
     m_grid->setModel(m_gridModel);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(18);
@@ -161,9 +161,9 @@ void TForm1::buildCentralArea() {
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TForm1::keepColumnWidthsInLimits);
-    for (std::size_t i = 0; i < kGridColumns.size(); ++i) {
-        m_grid->setColumnWidth(int(i), kGridColumns[i].width);
-        m_grid->setColumnHidden(int(i), !kGridColumns[i].visible);
+    for (std::size_t i = 0; i < kCallColumns.size(); ++i) {
+        m_grid->setColumnWidth(int(i), kCallColumns[i].grid.width);
+        m_grid->setColumnHidden(int(i), !kCallColumns[i].grid.shown);
     }
     contentLayout->addWidget(m_grid);
     m_scrollBox->setWidget(content);
@@ -237,8 +237,8 @@ void TForm1::updateScrollRange(bool databaseOpen) {
 }
 
 void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {
-    const GridColumn& c = kGridColumns[static_cast<std::size_t>(column)];
-    if (!c.visible || c.maxWidth == 0) return;
+    const GridLayout& c = kCallColumns[static_cast<std::size_t>(column)].grid;
+    if (!c.shown || c.maxWidth == 0) return;
     const int limited = std::clamp(newWidth, c.minWidth, c.maxWidth);
     if (limited != newWidth) m_grid->setColumnWidth(column, limited);
 }

@@ -17,21 +17,16 @@ CallTable::~CallTable() {
 }
 
 const std::vector<FieldDef>& CallTable::fields() {
-    static const std::vector<FieldDef> defs = {
-        FieldDef::date("Date"),
-        FieldDef::character("Time", 11),
-        FieldDef::character("Dlit", 11),
-        FieldDef::character("In_Num", 20),
-        FieldDef::character("Ext_Line", 20),
-        FieldDef::character("Phone_Num", 40),
-        FieldDef::character("Bill_Code", 20),
-        FieldDef::character("Cost", 20),
-        FieldDef::character("Dir", 20),
-        FieldDef::character("Place", 20),
-        FieldDef::character("Prop_1", 20),
-        FieldDef::character("Prop_2", 20),
-        FieldDef::character("Calc", 20),
-    };
+    static const std::vector<FieldDef> defs = [] {
+        std::vector<FieldDef> f(kCallTableFields);
+        for (const CallColumnDef& c : kCallColumns) {
+            if (c.field < 0) continue;
+            const std::string name(c.name);
+            f[static_cast<std::size_t>(c.field)] =
+                c.date ? FieldDef::date(name) : FieldDef::character(name, c.width);
+        }
+        return f;
+    }();
     return defs;
 }
 
@@ -99,6 +94,14 @@ CallTable::Mode CallTable::mode() const {
 }
 
 const std::string& CallTable::path() const { return m_table->path(); }
+
+int CallTable::column(std::string_view name) const {
+    return m_table->isOpen() ? m_table->column(name) : -1;
+}
+
+std::string CallTable::displayText(std::size_t row, int column) const {
+    return m_table->text(m_table->recordAt(row), column);
+}
 
 std::int64_t CallTable::rowCount() const {
     return m_table->isOpen() ? static_cast<std::int64_t>(m_table->rowCount()) : 0;

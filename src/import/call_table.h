@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbase/field_def.h"
@@ -57,6 +58,12 @@ public:
     const std::string& path() const;
     /// Rows shown: the live records, through the record filter while it is on.
     std::int64_t rowCount() const;
+    /// The number of the open table's column called `name` (a stored field or a looked-up
+    /// column); -1 when it has none or no table is open.
+    int column(std::string_view name) const;
+    /// What the grid shows in `column` of the visible row `row` (0-based): the trimmed cp1251
+    /// text, a date in the short date format, a looked-up value.
+    std::string displayText(std::size_t row, int column) const;
     /// The table itself, for the grid, the filters and the commands that walk it.
     Table& table() { return *m_table; }
     const Table& table() const { return *m_table; }
