@@ -10,6 +10,8 @@
 #include "cli/cli_prompts.h"
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
+#include "commands/null_view.h"
+#include "commands/startup.h"
 
 namespace {
 
@@ -21,20 +23,6 @@ constexpr const char* kUsage =
     "create   imports the log L through the template A into a new call table T and writes\n"
     "         its companion file T.prm; with --append an existing T keeps its rows.\n"
     "count    prints the number of rows of the call table T.\n";
-
-// Prints nothing: a window's changes have no place on the command line.
-class SilentView : public velmora::MainView {
-public:
-    void enterDatabaseOpenState() override {}
-    void enterNoDatabaseState() override {}
-    void setCallCount(long long count) override { m_count = count; }
-    void updateScrollRange(bool) override {}
-    void showCallTable() override {}
-    long long count() const { return m_count; }
-
-private:
-    long long m_count = 0;
-};
 
 // --name value pairs and bare --flags after the command word.
 std::map<std::string, std::string> options(int argc, char** argv) {
@@ -61,12 +49,12 @@ int create(const std::map<std::string, std::string>& opts, velmora::AppState& st
         if (!opts.count(required)) return usageError("create needs --table, --template and --log");
     velmora::CliPrompts prompts({opts.at("table"), opts.at("template"), opts.at("log")},
                                 opts.count("append") ? velmora::Answer::No : velmora::Answer::Yes);
-    SilentView view;
+    velmora::NullView view;
     auto outcome = velmora::CreateOutcome::Stopped;
     velmora::runCommand(prompts, [&] { outcome = velmora::createDatabase(state, prompts, view); });
     state.callTable.close();
     if (outcome != velmora::CreateOutcome::Complete || prompts.complained()) return 1;
-    std::printf("%lld Звонков\n", view.count());
+    std::printf("%lld Звонков\n", view.callCount());
     return 0;
 }
 
@@ -94,9 +82,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     velmora::AppState state;
-    state.formats = velmora::formatsOf(QLocale::system());
-    state.timeSeparator = state.formats.timeSeparator;
-    state.callTable.setFormats(state.formats);
+    velmora::applySystemFormats(state, velmora::formatsOf(QLocale::system()));
     const auto opts = options(argc, argv);
     if (opts.count("?")) return usageError("unexpected argument");
     if (command == "create") return create(opts, state);

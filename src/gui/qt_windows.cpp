@@ -1,0 +1,16 @@
+#include "gui/qt_windows.h"
+
+#include "gui/template_wizard.h"
+
+namespace velmora {
+
+QtWindows::QtWindows(Prompts& prompts) : m_prompts(prompts) {}
+
+void QtWindows::templateWizard(TemplateWizardMode mode, const InstallFolder& installFolder) {
+    TForm2 wizard(mode == TemplateWizardMode::NewTemplate ? TForm2::Mode::NewTemplate
+                                                          : TForm2::Mode::EditTemplate,
+                  m_prompts, installFolder, m_parent);
+    wizard.exec();
+}
+
+}  // namespace velmora
