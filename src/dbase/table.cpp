@@ -494,10 +494,6 @@ bool Table::post() {
     return true;
 }
 
-void Table::cancel() {
-    if (m_state) m_state->editing = State::Editing::None;
-}
-
 void Table::deleteRecord(std::uint32_t record) {
     edit(record);
     m_state->buffer[0] = dbf::kDeleted;

@@ -183,8 +183,6 @@ public:
     void setDate(int field, const std::optional<Date>& date);
     /// Stores the row. Returns false, storing nothing, when a unique tag already holds its key.
     bool post();
-    /// Drops the row being appended or edited.
-    void cancel();
     /// Marks a record deleted: it stays in the file but no longer shows.
     void deleteRecord(std::uint32_t record);
 

@@ -64,8 +64,6 @@ void CallTable::mapFields() {
         m_fieldOf.push_back(m_table->field(callColumnName(static_cast<CallColumn>(c))));
 }
 
-void CallTable::reopenForWriting() { m_table->reopen(OpenMode::Writable); }
-
 void CallTable::backToReading() { m_table->reopen(OpenMode::ReadOnly); }
 
 void CallTable::close() {

@@ -41,8 +41,6 @@ public:
     void openForWriting(const std::string& path);
     /// Opens the table at `path` read-only.
     void openForReading(const std::string& path);
-    /// The open table becomes writable.
-    void reopenForWriting();
     /// The open table's rows are made safe and it is opened again read-only.
     void backToReading();
     /// Switches the record filter off, writes out appended rows and closes the table.
