@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dbase/index_def.h"
 #include "dbase/mdx_index.h"
 #include "import/call_table.h"
 

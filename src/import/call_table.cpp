@@ -1,5 +1,7 @@
 #include "import/call_table.h"
 
+#include "dbase/field_def.h"
+#include "dbase/index_def.h"
 #include "dbase/table.h"
 #include "platform/error.h"
 

@@ -6,14 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "dbase/field_def.h"
-#include "dbase/index_def.h"
 #include "import/call_row.h"
 #include "platform/date_time.h"
 #include "platform/system_formats.h"
 
 namespace velmora {
 
+// The engine's types stay out of this header, so that the GUI, which shows the call table,
+// never sees them.
+struct FieldDef;
+struct IndexDef;
 class Table;
 
 /// The call table of a call database: a dBASE table with the stored call columns and the

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dbase/field_def.h"
+#include "dbase/index_def.h"
 #include "import/call_row.h"
 #include "import/call_table.h"
 #include "support/fixed_today.h"
