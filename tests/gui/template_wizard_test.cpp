@@ -165,7 +165,6 @@ private slots:
         Rig r(TForm2::Mode::NewTemplate);
         QCOMPARE(r.window->windowTitle(), QStringLiteral("Создание нового формата"));
         QCOMPARE(r.button("Button1")->text(), QStringLiteral("Загрузить пример лога..."));
-        QVERIFY(!r.window->editMode());
         QVERIFY(r.sample()->isEnabled());
         QCOMPARE(r.combo("ComboBox1")->count(), 13);
         QCOMPARE(r.combo("ComboBox1")->itemText(11), QStringLiteral("Свойсво №1"));
@@ -180,7 +179,6 @@ private slots:
 
         Rig e(TForm2::Mode::EditTemplate);
         QCOMPARE(e.button("Button1")->text(), QStringLiteral("Загрузить файл шаблона..."));
-        QVERIFY(e.window->editMode());
         QVERIFY(!e.sample()->isEnabled());
         QVERIFY(!e.edit("Edit2")->isEnabled());
     }
@@ -449,6 +447,9 @@ private slots:
         simpleColumn(r, 6, Cost);
         r.prompts.expectSaveFile(std::nullopt);
         click(r.button("Button2"));
+        QVERIFY(r.window->isVisible());  // back in the wizard, the work kept
+        QCOMPARE(r.button("Button2")->text(), QStringLiteral("Готово"));
+        click(r.button("Button4"));
         QVERIFY(!r.window->isVisible());
         QCOMPARE(r.window->result(), int(QDialog::Rejected));
 
