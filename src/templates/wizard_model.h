@@ -82,6 +82,8 @@ struct WizardView {
     bool deleteEnabled = false;  ///< Button8
 
     WizardOutcome outcome = WizardOutcome::Open;
+
+    friend bool operator==(const WizardView&, const WizardView&) = default;
 };
 
 /// The template wizard "Создание нового формата" without its window: builds a template from
