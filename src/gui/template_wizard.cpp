@@ -318,8 +318,10 @@ void TForm2::connectEvents() {
     onClick(Button8, &WizardModel::deleteParam);
     // A click, also on the entry already selected, and moving through the list with the keys
     // both show the parameter; rows the view sets itself are set with signals blocked.
-    connect(ListBox1, &QListWidget::itemClicked, this,
-            [this] { forward([&] { m_model.selectParam(ListBox1->currentRow()); }); });
+    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = ListBox1->row(item);
+        forward([&] { m_model.selectParam(row); });
+    });
     connect(ListBox1, &QListWidget::currentRowChanged, this,
             [this](int row) { forward([&] { m_model.selectParam(row); }); });
 }
@@ -346,12 +348,15 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::forward(const std::function<void()>& event) {
-    if (m_model.outcome() != WizardOutcome::Open) return;  // the window is closing
+    // Signals raised by the view's own changes (focus leaving a field it disables) are not
+    // the person's, and a closing window takes no more events.
+    if (m_mirroring || m_model.outcome() != WizardOutcome::Open) return;
     runCommand(m_prompts, event);
     mirror();
 }
 
 void TForm2::mirror() {
+    m_mirroring = true;
     const WizardView v = m_model.view();
 
     showText(Button1, v.loadCaption);
@@ -402,6 +407,7 @@ void TForm2::mirror() {
     showEntries(ListBox1, v.params, v.paramRow);
     Button7->setEnabled(v.addEnabled);
     Button8->setEnabled(v.deleteEnabled);
+    m_mirroring = false;
 
     if (v.outcome == WizardOutcome::Saved) accept();
     if (v.outcome == WizardOutcome::Cancelled) reject();

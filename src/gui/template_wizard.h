@@ -46,6 +46,7 @@ private:
 
     Prompts& m_prompts;
     WizardModel m_model;
+    bool m_mirroring = false;
 
     QPushButton* Button1 = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr;
