@@ -90,8 +90,8 @@ struct WizardView {
 /// the first line of a sample log one column at a time, or steps through a template file to
 /// rework its kinds, formats and parameters, and writes the template file. Each event method
 /// is what one control does; an event of a control that is disabled or hidden does nothing.
-/// Messages and file choices go through the prompts port. A conversion error in a template
-/// file throws ConversionError and leaves the wizard as it was.
+/// Messages and file choices go through the prompts port. A template file that does not read
+/// throws Error (ConversionError for a bad number) and leaves the wizard as it was.
 class WizardModel {
 public:
     /// A fresh wizard; `installFolder` holds "ATC" and "Logs".
