@@ -130,7 +130,9 @@ void writePairs(const std::string& path, const std::vector<KeyValue>& pairs, Pai
     }
     Table table;
     table.open(path, OpenMode::Writable);
-    checkUniqueTags(table, pairs, characterField(table, "Keys"), characterField(table, "Values"));
+    const int keys = characterField(table, "Keys");
+    const int values = characterField(table, "Values");
+    checkUniqueTags(table, pairs, keys, values);
     writeKeysValues(table, pairs);
     table.close();
 }
