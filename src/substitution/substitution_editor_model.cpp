@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "substitution/pair_text.h"
 #include "substitution/substitution_table.h"
 
 namespace velmora {

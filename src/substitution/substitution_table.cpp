@@ -83,14 +83,6 @@ std::string_view storedText(std::string_view text) {
     return trimTrailingBlanks(cut(text, static_cast<std::size_t>(kSubstitutionTextWidth)));
 }
 
-std::string pairLine(const KeyValue& pair) { return pair.key + "=" + pair.value; }
-
-KeyValue splitPairLine(std::string_view line) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return {std::string(line), {}};
-    return {std::string(line.substr(0, eq)), std::string(line.substr(eq + 1))};
-}
-
 std::vector<KeyValue> readKeysValues(const Table& table) {
     return readPairs(table, table.field("Keys"), table.field("Values"));
 }

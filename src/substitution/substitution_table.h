@@ -27,11 +27,6 @@ const std::vector<FieldDef>& substitutionFields();
 /// A text as a Keys or Values field keeps it: cut to 40 characters, trailing blanks dropped.
 std::string_view storedText(std::string_view text);
 
-/// A pair as the editor holds it: the key, "=", the value.
-std::string pairLine(const KeyValue& pair);
-/// Splits an editor line at its first "=" (a line without one is all key).
-KeyValue splitPairLine(std::string_view line);
-
 /// Reads any dBASE table as pairs in record order: its first field as the key and its second
 /// as the value, both as the text a cell shows (numbers and dates included). A table of one
 /// field gives its texts as keys with empty values. Throws EngineError when the table cannot

@@ -6,7 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/error.h"
-#include "substitution/substitution_table.h"
+#include "substitution/pair_text.h"
 #include "support/dbf_tools.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"

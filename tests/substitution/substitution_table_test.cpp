@@ -15,26 +15,6 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-TEST(PairLine, SplitsAtTheFirstEqualsSign) {
-    struct Case {
-        std::string line;
-        KeyValue pair;
-    };
-    const std::vector<Case> cases = {
-        {"101=Бухгалтерия", {"101", "Бухгалтерия"}},
-        {"=", {"", ""}},
-        {"a=b=c", {"a", "b=c"}},
-        {"=x", {"", "x"}},
-        {"no sign", {"no sign", ""}},
-        {"", {"", ""}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(splitPairLine(c.line), c.pair);
-    }
-    EXPECT_EQ(pairLine({"a", "b=c"}), "a=b=c");
-}
-
 TEST(SubstitutionTable, WrittenTablesReadTheSameInDbfread) {
     test::TempDir dir;
     const std::string path = dir.file("names.dbf");
