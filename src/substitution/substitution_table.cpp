@@ -47,7 +47,7 @@ void checkUniqueTags(const Table& table, const std::vector<KeyValue>& pairs, int
     for (const IndexDef& tag : table.indexes()) {
         if (!tag.unique) continue;
         const int f = table.fieldIndex(tag.field);
-        if (f != keysField && f != valuesField) continue;
+        if (f < 0) continue;
         const auto width =
             static_cast<std::size_t>(table.fields()[static_cast<std::size_t>(f)].length);
         std::unordered_set<std::string> keys;
@@ -56,7 +56,10 @@ void checkUniqueTags(const Table& table, const std::vector<KeyValue>& pairs, int
             keys.emplace(table.view(record, f));
         }
         for (const KeyValue& pair : pairs) {
-            const std::string& text = f == keysField ? pair.key : pair.value;
+            // A field the pairs do not fill stays blank in every new row.
+            const std::string_view text = f == keysField     ? std::string_view(pair.key)
+                                          : f == valuesField ? std::string_view(pair.value)
+                                                             : std::string_view();
             const std::string_view stored = trimTrailingBlanks(
                 cut(cut(text, static_cast<std::size_t>(kSubstitutionTextWidth)), width));
             if (!keys.emplace(stored).second) {

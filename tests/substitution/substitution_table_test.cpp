@@ -128,6 +128,19 @@ TEST(SubstitutionTable, RefusedAppendsLeaveTheTableAsItWas) {
          },
          {{"2", "a"}, {"1 ", "b"}},
          "не допускает повторов"},
+        {"a unique tag on a field the pairs leave blank",
+         [&] {
+             const std::string path = dir.file("numbered.dbf");
+             Table table;
+             table.create(path,
+                          {FieldDef::character("Keys", 40), FieldDef::character("Values", 40),
+                           FieldDef::character("Id", 5)},
+                          {{"Id_Ind", "Id", true}});
+             table.close();
+             return path;
+         },
+         {{"1", "a"}, {"2", "b"}},
+         "не допускает повторов"},
         {"a unique tag and two equal new keys",
          [&] { return dir.file("zones.dbf"); },
          {{"3", "a"}, {"3", "b"}},
