@@ -25,7 +25,7 @@ const char* BindingDialogModel::caption() const {
 std::vector<std::string> BindingDialogModel::items() const {
     std::vector<std::string> out;
     for (int slot : m_slots)
-        out.emplace_back(kBindingSlots[static_cast<std::size_t>(slot)].caption);
+        out.emplace_back(kBindingSlotInfo[static_cast<std::size_t>(slot)].caption);
     return out;
 }
 

@@ -59,7 +59,7 @@ std::string BindingSlots::substitutedText(int slot, std::string_view source) con
 
 SlotColumns BindingSlots::columns(int slot) const {
     if (!at(slot).bound) return {};
-    const int width = kBindingSlots[static_cast<std::size_t>(slot)].width;
+    const int width = kBindingSlotInfo[static_cast<std::size_t>(slot)].width;
     return {false, true, width};
 }
 

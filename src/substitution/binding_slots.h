@@ -26,7 +26,7 @@ struct BindingSlotInfo {
 };
 
 /// The slots in slot order.
-inline constexpr std::array<BindingSlotInfo, kSlotCount> kBindingSlots = {{
+inline constexpr std::array<BindingSlotInfo, kSlotCount> kBindingSlotInfo = {{
     {"Внутренний номер", "In_Num", "Calc", 99},
     {"Внешняя линия", "Ext_Line", "Ext_Line_Zam", 84},
     {"Телефонный номер", "Phone_Num", "Phone_Num_Zam", 105},
@@ -47,7 +47,7 @@ struct SlotColumns {
 /// The bindings of the running program: for each slot whether it is bound, the path of its
 /// substitution table and that table's rows with their lookups, read once when bound.
 /// Bindings belong to the program, not to a call database: opening and closing databases
-/// leaves them as they are. Slots are numbered 0 to 2 in the order of kBindingSlots; another
+/// leaves them as they are. Slots are numbered 0 to 2 in the order of kBindingSlotInfo; another
 /// number throws std::out_of_range.
 class BindingSlots {
 public:
