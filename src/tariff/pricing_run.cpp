@@ -7,25 +7,6 @@
 namespace velmora {
 namespace {
 
-// The walk reports a percentage only when it changes: a million rows make 101 reports.
-class PercentProgress {
-public:
-    PercentProgress(const ProgressFn& report, std::size_t total)
-        : m_report(report), m_total(total) {}
-    void at(std::size_t done) {
-        if (!m_report) return;
-        const int percent = static_cast<int>(done * 100 / m_total);
-        if (percent == m_last) return;
-        m_last = percent;
-        m_report(percent);
-    }
-
-private:
-    const ProgressFn& m_report;
-    std::size_t m_total;
-    int m_last = -1;
-};
-
 // A text as a field of `width` bytes keeps it: cut, then trimmed as reading trims.
 std::string_view asStored(std::string_view text, std::size_t width) {
     text = text.substr(0, width);

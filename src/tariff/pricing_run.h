@@ -1,20 +1,17 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/error.h"
+#include "platform/progress.h"
 #include "tariff/pricing.h"
 
 namespace velmora {
 
 class Table;
-
-/// Receives the progress of a long walk in percent (0..100), each time the value changes.
-using ProgressFn = std::function<void(int percent)>;
 
 /// What a pricing run did to the visible rows.
 struct PricingResult {

@@ -1,0 +1,59 @@
+#include "output/csv_export.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "output/block_file.h"
+#include "output/output_columns.h"
+#include "platform/dbase/table.h"
+#include "platform/error.h"
+
+namespace velmora {
+
+CsvResult exportCsv(const Table& table, const std::string& path, const ProgressFn& progress) {
+    if (!table.isOpen()) throw EngineError("Таблица " + table.path() + " не открыта");
+    std::array<int, kOutputColumnCount> fields{};
+    for (const OutputColumn column : outputColumns()) {
+        fields[static_cast<std::size_t>(column)] = table.field(storedColumnName(column));
+    }
+    const int date = fields[static_cast<std::size_t>(OutputColumn::Date)];
+    const RowList rows = table.rows();
+
+    BlockFile file;
+    if (!file.create(path)) return {CsvStatus::NotCreated, rows.size(), {}};
+    PercentProgress percent(progress, rows.size());
+    std::size_t done = 0;
+    for (const std::uint32_t record : rows) {
+        if (file.failed()) break;
+        percent.at(done++);
+        file.append(table.text(record, date));
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            file.append(';');
+            file.append(table.view(record, fields[i]));
+        }
+        file.append("\r\n");
+    }
+    if (!file.finish()) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored)) {
+            std::filesystem::remove(path, ignored);
+        }
+        return {CsvStatus::WriteFailed, rows.size(), file.errorText()};
+    }
+    return {CsvStatus::Written, rows.size(), {}};
+}
+
+std::optional<CsvMessage> csvExportMessage(const CsvResult& result, const std::string& path) {
+    switch (result.status) {
+        case CsvStatus::NotCreated:
+            return CsvMessage{"Невозможно создать файл!", "Сообщение"};
+        case CsvStatus::WriteFailed:
+            return CsvMessage{"Ошибка записи файла " + path + "!", "Ошибка"};
+        case CsvStatus::Written:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace velmora
