@@ -24,10 +24,18 @@ CsvResult exportCsv(const Table& table, const std::string& path, const ProgressF
     if (!file.create(path)) return {CsvStatus::NotCreated, rows.size(), {}};
     PercentProgress percent(progress, rows.size());
     std::size_t done = 0;
+    // Calls come in date order, so the date text is made again only when the date changes.
+    std::optional<std::string> lastDate;
+    std::string dateText;
     for (const std::uint32_t record : rows) {
         if (file.failed()) break;
         percent.at(done++);
-        file.append(table.text(record, date));
+        if (const std::string_view stored = table.view(record, date);
+            !lastDate || stored != *lastDate) {
+            lastDate = stored;
+            dateText = table.text(record, date);
+        }
+        file.append(dateText);
         for (std::size_t i = 1; i < fields.size(); ++i) {
             file.append(';');
             file.append(table.view(record, fields[i]));

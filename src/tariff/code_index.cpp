@@ -1,6 +1,11 @@
 #include "tariff/code_index.h"
 
 namespace velmora {
+namespace {
+
+bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
+}  // namespace
 
 CodeIndex::CodeIndex(const std::vector<TnCodes>& codes) : m_nodes(1) {
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -8,32 +13,40 @@ CodeIndex::CodeIndex(const std::vector<TnCodes>& codes) : m_nodes(1) {
         if (code.empty()) continue;
         std::uint32_t node = 0;
         for (const char byte : code) {
-            std::uint32_t next = child(node, byte);
-            if (next == kNone) {
-                next = static_cast<std::uint32_t>(m_nodes.size());
-                Node added;
-                added.byte = byte;
-                added.nextSibling = m_nodes[node].firstChild;
-                m_nodes.push_back(added);
-                m_nodes[node].firstChild = next;
-            }
+            std::uint32_t next = child(m_nodes[node], byte);
+            if (next == kNone) next = addChild(node, byte);
             node = next;
         }
         if (m_nodes[node].entry == kNone) m_nodes[node].entry = static_cast<std::uint32_t>(i);
     }
 }
 
-std::uint32_t CodeIndex::child(std::uint32_t node, char byte) const {
-    std::uint32_t c = m_nodes[node].firstChild;
-    while (c != kNone && m_nodes[c].byte != byte) c = m_nodes[c].nextSibling;
-    return c;
+std::uint32_t CodeIndex::child(const Node& node, char byte) const {
+    if (isDigit(byte)) return node.digits[static_cast<std::size_t>(byte - '0')];
+    for (std::uint32_t e = node.others; e != kNone; e = m_edges[e].next) {
+        if (m_edges[e].byte == byte) return m_edges[e].child;
+    }
+    return kNone;
+}
+
+std::uint32_t CodeIndex::addChild(std::uint32_t node, char byte) {
+    const auto added = static_cast<std::uint32_t>(m_nodes.size());
+    m_nodes.emplace_back();
+    Node& parent = m_nodes[node];
+    if (isDigit(byte)) {
+        parent.digits[static_cast<std::size_t>(byte - '0')] = added;
+    } else {
+        m_edges.push_back({byte, added, parent.others});
+        parent.others = static_cast<std::uint32_t>(m_edges.size() - 1);
+    }
+    return added;
 }
 
 std::optional<std::size_t> CodeIndex::find(std::string_view number) const {
     std::uint32_t best = kNone;
     std::uint32_t node = 0;
     for (const char byte : number) {
-        node = child(node, byte);
+        node = child(m_nodes[node], byte);
         if (node == kNone) break;
         if (m_nodes[node].entry != kNone) best = m_nodes[node].entry;
     }

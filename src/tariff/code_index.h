@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,18 +24,25 @@ public:
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
-    // First-child / next-sibling nodes: a code's digits fan out ten ways at most, so a walk
-    // along the siblings is as quick as a table and keeps the trie small.
+    // Codes are digits: a node finds a digit's child at once, any other byte along a short
+    // list of its own.
     struct Node {
-        std::uint32_t firstChild = kNone;
-        std::uint32_t nextSibling = kNone;
-        std::uint32_t entry = kNone;  ///< the cache position of the code ending here
-        char byte = 0;
+        std::array<std::uint32_t, 10> digits;
+        std::uint32_t others = kNone;  ///< first edge of a non-digit byte
+        std::uint32_t entry = kNone;   ///< the cache position of the code ending here
+        Node() { digits.fill(kNone); }
+    };
+    struct Edge {
+        char byte;
+        std::uint32_t child;
+        std::uint32_t next;
     };
 
-    std::uint32_t child(std::uint32_t node, char byte) const;
+    std::uint32_t child(const Node& node, char byte) const;
+    std::uint32_t addChild(std::uint32_t node, char byte);
 
     std::vector<Node> m_nodes;
+    std::vector<Edge> m_edges;
 };
 
 /// The rule itself, by one pass over the cache: the entry whose non-empty code `number`

@@ -31,6 +31,8 @@ TEST(CodeIndexTest, LongestCodeEarliestAmongEquals) {
         {"number shorter than the code", codesOf({"495"}), "49", std::nullopt},
         {"number equal to a code", codesOf({"495"}), "495", 0},
         {"leading zeros count", codesOf({"0495", "495"}), "0495111", 0},
+        {"codes with other bytes than digits", codesOf({"12", "1*", "1*2", "1#"}), "1*25", 2},
+        {"a byte that is no code's", codesOf({"1*"}), "1#", std::nullopt},
         {"no codes", {}, "495", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -40,13 +42,13 @@ TEST(CodeIndexTest, LongestCodeEarliestAmongEquals) {
     }
 }
 
-// Dense random codes over three digits, duplicates and prefixes of each other included: the
-// trie must give what the scan gives for every number.
+// Dense random codes over two digits and a star, duplicates and prefixes of each other
+// included: the trie must give what the scan gives for every number.
 TEST(CodeIndexTest, SameAsScanOnRandomCodes) {
     std::mt19937 random(20240601);
     const auto text = [&](int maxLength) {
         std::string s(random() % static_cast<unsigned>(maxLength + 1), '0');
-        for (char& ch : s) ch = static_cast<char>('0' + random() % 3);
+        for (char& ch : s) ch = "01*"[random() % 3];
         return s;
     };
     for (int round = 0; round < 20; ++round) {
