@@ -10,8 +10,12 @@ BlockFile::~BlockFile() {
 }
 
 bool BlockFile::create(const std::string& path) {
+    errno = 0;
     m_file = std::fopen(path.c_str(), "wb");
-    if (!m_file) return false;
+    if (!m_file) {
+        fail(errno != 0 ? errno : EIO);
+        return false;
+    }
     // Blocks are already large: the stream's own buffer would only copy them once more.
     std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_buffer.reserve(kBlockBytes + 4096);

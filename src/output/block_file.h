@@ -21,7 +21,8 @@ public:
     BlockFile(const BlockFile&) = delete;
     BlockFile& operator=(const BlockFile&) = delete;
 
-    /// Creates the file, or empties the one of that name. False when it cannot.
+    /// Creates the file, or empties the one of that name. False when it cannot (the reason
+    /// is kept as a failure).
     bool create(const std::string& path);
 
     /// Adds bytes after those added before.

@@ -10,6 +10,21 @@
 #include "platform/error.h"
 
 namespace velmora {
+namespace {
+
+// Whether `path` names the table's own file, its index or its companion file: creating the
+// export there would empty the table it is reading from.
+bool isTableFile(const Table& table, const std::string& path) {
+    std::filesystem::path own(table.path());
+    for (const char* extension : {"", ".mdx", ".prm"}) {
+        if (*extension) own.replace_extension(extension);
+        std::error_code ec;
+        if (std::filesystem::equivalent(path, own, ec)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 CsvResult exportCsv(const Table& table, const std::string& path, const ProgressFn& progress) {
     if (!table.isOpen()) throw EngineError("Таблица " + table.path() + " не открыта");
@@ -21,7 +36,10 @@ CsvResult exportCsv(const Table& table, const std::string& path, const ProgressF
     const RowList rows = table.rows();
 
     BlockFile file;
-    if (!file.create(path)) return {CsvStatus::NotCreated, rows.size(), {}};
+    if (isTableFile(table, path)) {
+        return {CsvStatus::NotCreated, rows.size(), "the file belongs to the call table"};
+    }
+    if (!file.create(path)) return {CsvStatus::NotCreated, rows.size(), file.errorText()};
     PercentProgress percent(progress, rows.size());
     std::size_t done = 0;
     // Calls come in date order, so the date text is made again only when the date changes.

@@ -12,8 +12,10 @@ class Table;
 
 /// How a CSV export ended.
 enum class CsvStatus {
-    Written,      ///< every visible row is in the file
-    NotCreated,   ///< the file could not be created; nothing was written
+    Written,  ///< every visible row is in the file
+    /// The file could not be created, or is the table's own (its .dbf, .mdx or .prm);
+    /// nothing was written.
+    NotCreated,
     WriteFailed,  ///< a write failed; the cut file was removed
 };
 

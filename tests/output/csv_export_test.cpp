@@ -150,6 +150,20 @@ TEST_F(CsvExportTest, FileThatCannotBeCreated) {
               (CsvMessage{"Невозможно создать файл!", "Сообщение"}));
 }
 
+// Choosing the table itself, its index or its companion file would empty what the export
+// reads from.
+TEST_F(CsvExportTest, TableFilesAreNotOverwritten) {
+    make({fullCall()});
+    m_dir.write("calls.prm", "companion");
+    for (const char* name : {"calls.dbf", "calls.mdx", "calls.prm"}) {
+        SCOPED_TRACE(name);
+        const std::string before = m_dir.read(name);
+        EXPECT_EQ(exportTo(m_dir.file(name)).status, CsvStatus::NotCreated);
+        EXPECT_EQ(m_dir.read(name), before);
+    }
+    EXPECT_EQ(table.rowCount(), 1u);
+}
+
 // A full disk: the export stops with the write error, and a device is not removed.
 TEST_F(CsvExportTest, FullDiskIsAWriteError) {
     make({fullCall()});
