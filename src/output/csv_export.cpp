@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "output/block_file.h"
@@ -35,10 +37,10 @@ CsvResult exportCsv(const Table& table, const std::string& path, const ProgressF
     const int date = fields[static_cast<std::size_t>(OutputColumn::Date)];
     const RowList rows = table.rows();
 
-    BlockFile file;
     if (isTableFile(table, path)) {
-        return {CsvStatus::NotCreated, rows.size(), "the file belongs to the call table"};
+        return {CsvStatus::NotCreated, rows.size(), "файл принадлежит таблице звонков"};
     }
+    BlockFile file;
     if (!file.create(path)) return {CsvStatus::NotCreated, rows.size(), file.errorText()};
     PercentProgress percent(progress, rows.size());
     std::size_t done = 0;
