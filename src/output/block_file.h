@@ -30,6 +30,7 @@ public:
         m_buffer.append(bytes);
         if (m_buffer.size() >= kBlockBytes) writeBuffer();
     }
+    /// Adds one byte.
     void append(char byte) {
         m_buffer.push_back(byte);
         if (m_buffer.size() >= kBlockBytes) writeBuffer();

@@ -32,8 +32,9 @@ class CallReportLines final : public ReportLines {
 public:
     CallReportLines(const Table& table, const BoundFlags& bound);
 
+    /// The visible rows.
     std::size_t size() const override { return m_rows.size(); }
-    /// UTF-8.
+    /// The display text of a column in a visible row (UTF-8).
     std::string text(std::size_t line, OutputColumn column) const override;
 
 private:

@@ -87,7 +87,9 @@ struct ReportLabels {
 class ReportLines {
 public:
     virtual ~ReportLines() = default;
+    /// How many call lines the report lists.
     virtual std::size_t size() const = 0;
+    /// The display text of a column in a line (UTF-8).
     virtual std::string text(std::size_t line, OutputColumn column) const = 0;
 };
 

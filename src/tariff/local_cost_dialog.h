@@ -27,6 +27,7 @@ public:
 
     /// The edit box's text.
     const std::string& text() const { return m_text; }
+    /// The person edits the box.
     void setText(std::string text) { m_text = std::move(text); }
 
     /// "ОК": an empty box or a text that is not a number gives a message; any number, zero

@@ -26,7 +26,9 @@ struct PricingResult {
 /// the rest are as they were, and no row is half-written. The text says so (UTF-8).
 class PricingInterrupted : public Error {
 public:
+    /// Stopped at visible row `rowsDone` (0-based) of `rows` by the error text `cause`.
     PricingInterrupted(std::size_t rowsDone, std::size_t rows, std::string_view cause);
+    /// Visible rows walked before the failure: these keep their new prices.
     std::size_t rowsDone() const { return m_rowsDone; }
 
 private:
