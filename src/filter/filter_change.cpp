@@ -28,11 +28,11 @@ void applyFilterChange(FilterState& state, const FilterChange& change) {
 }
 
 void ApplyFilterText(Table& table, std::string_view filterText, bool reopen) {
+    // The expression is set first: on an open table a bad one throws there, before
+    // anything else has changed, instead of failing the reopening.
+    table.setFilter(filterText);
     table.setFiltered(false);
     if (reopen && table.isOpen()) {
-        // The expression is checked on the open table first, so that a bad one leaves the
-        // table open with its previous expression instead of failing the reopening.
-        table.setFilter(filterText);
         const std::string path = table.path();
         const OpenMode mode = table.isReadOnly() ? OpenMode::ReadOnly : OpenMode::Writable;
         table.close();
@@ -40,7 +40,6 @@ void ApplyFilterText(Table& table, std::string_view filterText, bool reopen) {
         table.open(path, mode);
         return;
     }
-    table.setFilter(filterText);
     table.setFiltered(true);
 }
 

@@ -73,8 +73,8 @@ void applyFilterChange(FilterState& state, const FilterChange& change);
 
 /// ApplyFilterText: switches the table's filtering off, sets its expression to `filterText`
 /// and switches filtering on; with `reopen`, closes the table before and opens it again
-/// (read-only, where it was) after. A malformed expression throws EngineError; the table
-/// then keeps its previous expression and stays open.
+/// (in the mode it had) after. A malformed expression throws EngineError and changes
+/// nothing: the table stays open with its previous expression and filtering.
 void ApplyFilterText(Table& table, std::string_view filterText, bool reopen);
 
 }  // namespace velmora
