@@ -1,7 +1,5 @@
 #include "filter/mask.h"
 
-#include <cstring>
-
 namespace velmora {
 
 void CompileMask(FilterState& state, std::string_view mask) {
@@ -43,7 +41,10 @@ bool matchMask(std::string_view maskText, std::int32_t maskLen, std::int32_t min
         const auto from = static_cast<std::size_t>(part.start - 1);
         const auto count = static_cast<std::size_t>(part.length);
         if (from + count > maskText.size() || from + count > value.size()) return false;
-        if (std::memcmp(value.data() + from, maskText.data() + from, count) != 0) return false;
+        // The runs are a few characters long: a plain loop beats a library call here.
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (value[i] != maskText[i]) return false;
+        }
     }
     return true;
 }

@@ -35,10 +35,22 @@ public:
 
     /// True when no row can be refused, so the engine need not ask at all.
     bool acceptsEveryRow() const { return m_hiddenDays == 0 && !m_maskInForce; }
+    /// True when some weekday is left out, so the date has to be looked at.
+    bool leavesOutWeekdays() const { return m_hiddenDays != 0; }
+    /// True when the mask applies, so the dialled number has to be looked at.
+    bool masks() const { return m_maskInForce; }
+
+    /// Whether the weekday of a date ("YYYYMMDD", or empty) is left out.
+    bool hidesStoredDate(std::string_view storedDate) const;
+    /// Whether a dialled number (or its name, while Phone_Num is bound) fits the mask; true
+    /// while no mask is in force.
+    bool passesMask(std::string_view phone) const;
 
 private:
     /// `weekday`: 0 = Sunday ... 6 = Saturday, or -1 for no date.
-    bool acceptsDay(int weekday, std::string_view phone) const;
+    bool hidesWeekday(int weekday) const {
+        return weekday >= 0 && (m_hiddenDays >> weekday & 1u) != 0;
+    }
 
     /// Bit d set: weekday d (0 = Sunday) is hidden.
     std::uint8_t m_hiddenDays = 0;

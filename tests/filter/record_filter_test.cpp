@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,23 @@ TEST(RecordFilterTest, StoredDatesGiveTheirWeekday) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(storedDateWeekday(c.stored), c.weekday);
+    }
+}
+
+// The fast reading of stored dates agrees with the calendar on every day of years around the
+// century and leap-year rules.
+TEST(RecordFilterTest, StoredDateWeekdayAgreesWithTheCalendar) {
+    for (const int year : {1, 4, 100, 1600, 1700, 1899, 1900, 2000, 2003, 2004, 2100, 9999}) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= 31; ++day) {
+                char stored[9];
+                std::snprintf(stored, sizeof stored, "%04d%02d%02d", year, month, day);
+                SCOPED_TRACE(stored);
+                const int expected =
+                    isValidDate(year, month, day) ? weekday({year, month, day}) - 1 : -1;
+                ASSERT_EQ(storedDateWeekday(stored), expected);
+            }
+        }
     }
 }
 
