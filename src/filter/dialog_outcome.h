@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "filter/dialog_captions.h"
 #include "filter/filter_change.h"
 
 namespace velmora {
@@ -32,7 +33,7 @@ struct DialogOutcome {
     std::optional<std::vector<std::string>> prefixes;
 
     /// A refusal: the message is shown and the dialog stays open.
-    static DialogOutcome refuse(std::string text, std::string caption = "Сообщение") {
+    static DialogOutcome refuse(std::string text, std::string caption = kMessageCaption) {
         DialogOutcome o;
         o.message = DialogMessage{std::move(text), std::move(caption)};
         return o;

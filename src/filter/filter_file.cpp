@@ -81,6 +81,18 @@ FilterChange loadChange(const FilterFileContents& contents) {
     return change;
 }
 
+FilterFileLoad prepareFilterLoad(std::string_view bytes, const std::string& fileName,
+                                 const std::vector<FieldDef>& fields, const SystemFormats& formats,
+                                 int currentYear) {
+    FilterFileRead read = parseFilterFile(bytes, fileName);
+    if (!read.contents) return {std::nullopt, std::move(read.refusal)};
+    if (auto refusal =
+            checkFilterExpressions(*read.contents, fields, formats, currentYear, fileName)) {
+        return {std::nullopt, std::move(refusal)};
+    }
+    return {loadChange(*read.contents), std::nullopt};
+}
+
 DialogMessage fileNotFoundMessage(const std::string& fileName) {
     return {"Файл " + fileName + " не найден!", kMessageCaption};
 }

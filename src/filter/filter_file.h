@@ -59,6 +59,19 @@ std::optional<DialogMessage> checkFilterExpressions(const FilterFileContents& co
 /// expression; the count label left as it was.
 FilterChange loadChange(const FilterFileContents& contents);
 
+/// A filter file to load: the change to apply, or the message that refuses the file.
+struct FilterFileLoad {
+    std::optional<FilterChange> change;
+    std::optional<DialogMessage> refusal;
+};
+
+/// Everything loading decides about a file's bytes: parseFilterFile, then
+/// checkFilterExpressions against the call table's fields, then loadChange. A refused file
+/// changes nothing.
+FilterFileLoad prepareFilterLoad(std::string_view bytes, const std::string& fileName,
+                                 const std::vector<FieldDef>& fields, const SystemFormats& formats,
+                                 int currentYear);
+
 /// "Файл <name> не найден!".
 DialogMessage fileNotFoundMessage(const std::string& fileName);
 /// "Файл <name> поврежден!".

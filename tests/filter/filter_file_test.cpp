@@ -215,6 +215,23 @@ TEST(FilterFileTest, ExpressionsTheEngineCannotApplyAreRefused) {
     }
 }
 
+TEST(FilterFileTest, PrepareLoadRefusesOrGivesTheChange) {
+    const std::vector<FieldDef> fields = test::smallCallFields();
+    const FilterFileLoad good = prepareFilterLoad(kWeekendAndMaskFile, "f.ftr", fields, {}, 2003);
+    ASSERT_TRUE(good.change);
+    EXPECT_FALSE(good.refusal);
+    EXPECT_EQ(*good.change, loadChange(*parseFilterFile(kWeekendAndMaskFile, "f.ftr").contents));
+
+    const DialogMessage damaged{"Файл f.ftr поврежден!", "Сообщение"};
+    const std::string badExpression = std::string("(Date>='x')") + (kWeekendAndMaskFile + 43);
+    for (const std::string& bytes : {std::string("short\n"), badExpression}) {
+        SCOPED_TRACE(bytes);
+        const FilterFileLoad load = prepareFilterLoad(bytes, "f.ftr", fields, {}, 2003);
+        EXPECT_FALSE(load.change);
+        EXPECT_EQ(load.refusal, damaged);
+    }
+}
+
 TEST(FilterFileTest, Messages) {
     EXPECT_EQ(fileNotFoundMessage("/a/b.ftr"),
               (DialogMessage{"Файл /a/b.ftr не найден!", "Сообщение"}));
