@@ -1,18 +1,15 @@
 #pragma once
 
 #include <QDialog>
-#include <cstddef>
-#include <string>
+#include <functional>
 
 #include "platform/install_folder.h"
 #include "platform/prompts.h"
-#include "templates/template_model.h"
-#include "templates/wizard_formats.h"
+#include "templates/wizard_model.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,87 +18,35 @@ class QPushButton;
 
 namespace velmora {
 
-/// The template wizard "Создание нового формата": builds a template from the first line of a
-/// sample log one column at a time, or steps through a template file to rework its kinds,
-/// formats and parameters, and writes the template file. Modal; nothing is written unless
-/// the user finishes with "Готово" and picks a file.
+/// The template wizard window "Создание нового формата" over its WizardModel: builds the
+/// controls, forwards every event to the model and shows the model's view after it. Modal;
+/// nothing is written unless the user finishes with "Готово" and picks a file.
 class TForm2 : public QDialog {
     Q_OBJECT
 
 public:
     /// Which menu command opened the wizard.
-    enum class Mode {
-        NewTemplate,  ///< "Создать новый шаблон...": marks columns on a sample log
-        EditTemplate  ///< "Редактировать шаблон...": reworks an existing template file
-    };
+    using Mode = WizardMode;
 
     /// A fresh wizard in the given mode. `installFolder` holds "ATC" and "Logs"; every
     /// message and file choice goes through `prompts`.
     TForm2(Mode mode, Prompts& prompts, InstallFolder installFolder, QWidget* parent = nullptr);
     ~TForm2() override;
 
-    /// Edit mode; the caption of the load button is the mode flag every handler reads.
-    bool editMode() const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
-
-    // Sample, columns and steps.
-    void Button1Click();
-    void loadSample();
-    void loadTemplate();
-    void RichEdit1MouseUp();
-    bool Edit2KeyPress(QKeyEvent* key);
-    void Edit2Exit();
-    void applyTypedLength();
-    void ComboBox1Select(int kind);
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void finish();
-
-    // Date, time and duration formats.
-    void showFormatControls(ItemKind kind);
-    void ComboBox2Select(int index);
-    void Edit3MouseUp();
-    void ComboBox3Select(int index);
-    void Button5Click();
-    void Button6Click();
-
-    // Parameters of a dialled-number column.
-    void ComboBox4Select(int index);
-    void ComboBox5Select(int index);
-    bool Edit6KeyPress(QKeyEvent* key);
-    bool Edit7KeyPress(QKeyEvent* key);
-    void Button7Click();
-    void Button8Click();
-    void ListBox1Click();
-    void showParam(int row);
-    void fillParamList();
-    void clearParamInputs();
-
-    void showItem(std::size_t index);
-    void hideColumnDetails();
-    void showColumnSelection();
-    void updateNextButton();
-    bool isComplete() const;
-    bool columnMarked() const;
-    int sampleLength() const;
+    void connectEvents();
+    /// Runs one event on the model (an error that ends it goes to the error box) and shows
+    /// the model's view.
+    void forward(const std::function<void()>& event);
+    void mirror();
 
     Prompts& m_prompts;
-    InstallFolder m_installFolder;
-
-    Template m_template;     // the working template
-    std::string m_sample;    // the sample line, cp1251
-    int m_current = 0;       // 1-based column being defined; 0 before anything is loaded
-    int m_columnStart = 0;   // the current column as marked in the sample
-    int m_columnLength = 0;  // 0 while its end is not marked
-    bool m_settled = false;  // the chosen kind has what it needs (format, parameters)
-    ItemKind m_formatKind = ItemKind::Date;  // kind whose format controls are shown
-    FormatComposer m_composer;
+    WizardModel m_model;
+    bool m_mirroring = false;
 
     QPushButton* Button1 = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr;

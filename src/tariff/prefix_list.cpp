@@ -15,4 +15,13 @@ std::vector<CCodes> parsePrefixList(std::string_view bytes) {
     return list;
 }
 
+std::string prefixFileBytes(const std::vector<std::string>& prefixes) {
+    std::string bytes;
+    for (const std::string& prefix : prefixes) {
+        bytes += prefix;
+        bytes += ';';
+    }
+    return bytes;
+}
+
 }  // namespace velmora

@@ -16,4 +16,7 @@ struct CCodes {
 /// last ";" becomes one more entry, without a trailing CR/LF (a hand-edited file).
 std::vector<CCodes> parsePrefixList(std::string_view bytes);
 
+/// The prefix file's bytes: each prefix followed by ";", nothing else.
+std::string prefixFileBytes(const std::vector<std::string>& prefixes);
+
 }  // namespace velmora

@@ -21,6 +21,8 @@ struct ParamCaptions {
     std::string offset;  ///< over the offset text
     std::string marker;  ///< over the marker text
     std::string value;   ///< over the value text
+
+    friend bool operator==(const ParamCaptions&, const ParamCaptions&) = default;
 };
 
 /// The captions of a parameter kind's three texts.

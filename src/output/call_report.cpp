@@ -1,0 +1,73 @@
+#include "output/call_report.h"
+
+#include <cmath>
+
+#include "platform/codepage.h"
+#include "platform/dbase/table.h"
+#include "platform/error.h"
+#include "platform/numbers.h"
+
+namespace velmora {
+namespace {
+
+// A running sum that keeps the low-order part each addition loses (Neumaier), so a long list
+// of costs such as 0,1 adds up to what a person adding them would get.
+class CompensatedSum {
+public:
+    void add(double value) {
+        const double sum = m_sum + value;
+        if (std::abs(m_sum) >= std::abs(value)) {
+            m_lost += (m_sum - sum) + value;
+        } else {
+            m_lost += (value - sum) + m_sum;
+        }
+        m_sum = sum;
+    }
+    double value() const { return m_sum + m_lost; }
+
+private:
+    double m_sum = 0;
+    double m_lost = 0;
+};
+
+}  // namespace
+
+CallReportLines::CallReportLines(const Table& table, const BoundFlags& bound)
+    : m_table(table), m_rows(table.rows()) {
+    for (const OutputColumn column : outputColumns()) {
+        m_columns[static_cast<std::size_t>(column)] = table.column(reportColumnName(column, bound));
+    }
+}
+
+std::string CallReportLines::text(std::size_t line, OutputColumn column) const {
+    const int c = m_columns[static_cast<std::size_t>(column)];
+    if (c < 0) return {};
+    return cp1251ToUtf8(m_table.text(m_rows[line], c));
+}
+
+ReportTotals reportTotals(const Table& table, char decimalSeparator) {
+    if (!table.isOpen()) throw EngineError("Таблица " + table.path() + " не открыта");
+    const int cost = table.field("Cost");
+    const RowList rows = table.rows();
+    CompensatedSum sum;
+    for (const std::uint32_t record : rows) {
+        if (const std::optional<double> value =
+                parseNumber(table.view(record, cost), decimalSeparator)) {
+            sum.add(*value);
+        }
+    }
+    return {rows.size(), sum.value()};
+}
+
+std::string countLabel(std::size_t count) { return "Всего " + std::to_string(count) + " записей"; }
+
+std::string totalLabel(double total, char decimalSeparator) {
+    return "Итого " + formatGeneral(total, decimalSeparator);
+}
+
+std::string reportStamp(const Date& date, const Time& time, const SystemFormats& formats,
+                        char timeSeparator) {
+    return writeShortDate(date, formats) + " " + writeTime(time, timeSeparator, formats);
+}
+
+}  // namespace velmora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/prompts.h"
+#include "platform/system_formats.h"
+#include "substitution/binding_slots.h"
+
+namespace velmora {
+
+/// The rules of the binding dialog `TForm10`: in bind mode it binds a chosen slot to a table,
+/// in unbind mode it unbinds one of the bound slots.
+class BindingDialogModel {
+public:
+    enum class Mode { Bind, Unbind };
+
+    /// "Привязать...": every slot offered, the table path typed or chosen.
+    static BindingDialogModel forBinding();
+    /// "Отменить привязку...": the bound slots of `slots` offered, the path controls disabled.
+    static BindingDialogModel forUnbinding(const BindingSlots& slots);
+
+    Mode mode() const { return m_mode; }
+    /// "Привязка таблицы замены" or "Отмена привязки таблицы замены".
+    const char* caption() const;
+    /// `ComboBox1`'s items: the slot captions offered.
+    std::vector<std::string> items() const;
+    /// The chosen item of `ComboBox1` (0-based), or -1 while none is chosen.
+    int chosenItem() const { return m_chosen; }
+    void chooseItem(int item);
+    /// `Edit1`: the path of the table to bind (UTF-8).
+    const std::string& tablePath() const { return m_path; }
+    void setTablePath(std::string path) { m_path = std::move(path); }
+    /// Whether `Edit1` and "Обзор..." are enabled (bind mode only).
+    bool pathEnabled() const { return m_mode == Mode::Bind; }
+    /// `Button2`'s caption: "Привязать..." or "OK".
+    const char* confirmCaption() const;
+
+    /// "Обзор...": a chosen table's path goes into `Edit1`; cancelling leaves it as it was.
+    void browse(Prompts& prompts);
+    /// `Button2`. Bind mode: refuses a missing slot or path, binds the slot (a table that
+    /// cannot be read is reported and changes nothing). Unbind mode: unbinds the chosen
+    /// slot, if any. Returns whether the dialog closes.
+    bool confirm(Prompts& prompts, BindingSlots& slots, const SystemFormats& formats = {});
+
+private:
+    BindingDialogModel(Mode mode, std::vector<int> slots);
+
+    Mode m_mode;
+    /// The slot behind each item.
+    std::vector<int> m_slots;
+    int m_chosen = -1;
+    std::string m_path;
+};
+
+}  // namespace velmora
