@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "dbase/table.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
 #include "tariff/phone_codes.h"
 #include "tariff/prefix_list.h"
 
@@ -71,7 +71,7 @@ inline std::string benchCallTable(const std::filesystem::path& dir) {
     const std::string path = (dir / "calls.dbf").string();
     if (fs::exists(path) && fs::file_size(path) > 200'000'000) return path;
     const std::vector<TnCodes> codes = benchCodes();
-    Table table;
+    Table table({}, &velmora::today);
     table.create(path, benchCallFields(), {{"Ind", "In_Num", false}});
     const int date = table.field("Date"), time = table.field("Time"), dlit = table.field("Dlit"),
               in = table.field("In_Num"), ext = table.field("Ext_Line"),

@@ -73,7 +73,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     root = pathlib.Path(sys.argv[1])
-    design = root / "DESIGN.md"
+    design = root / "docs" / "DESIGN.md"
     table = allowed_table(design)
     if not table:
         sys.exit(f"no allowed-includes table found in {design}")

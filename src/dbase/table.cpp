@@ -118,7 +118,7 @@ Table::~Table() {
 void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
                    const std::vector<IndexDef>& indexes) {
     close();
-    const Date today = m_today();
+    const Date today = this->today(path);
     DbfHeader header = dbf::newHeader(fields, path);
     header.lastUpdate = today;
     const std::vector<TagDef> tags = tagDefs(header, indexes, path);
@@ -146,7 +146,7 @@ void Table::open(const std::string& path, OpenMode mode) {
     close();
     auto state = std::make_unique<State>();
     state->file.open(path, mode == OpenMode::Writable);
-    if (mode == OpenMode::Writable) state->file.setLastUpdate(m_today());
+    if (mode == OpenMode::Writable) state->file.setLastUpdate(today(path));
     m_path = path;
     m_fieldDefs.clear();
     for (const FieldLayout& f : state->layouts()) m_fieldDefs.push_back(f.def);
@@ -390,7 +390,7 @@ void Table::ensureRows() const {
 void Table::setFilter(std::string_view expression) {
     if (m_state) {
         m_state->filter =
-            FilterExpr::parse(expression, m_state->layouts(), m_formats, m_today().year);
+            FilterExpr::parse(expression, m_state->layouts(), m_formats, today(m_path).year);
         invalidateRows();
     }
     m_filterText = std::string(expression);
@@ -409,7 +409,7 @@ void Table::setFilterRecord(FilterRecordFn callback) {
 
 void Table::compileFilter() {
     m_state->filter =
-        FilterExpr::parse(m_filterText, m_state->layouts(), m_formats, m_today().year);
+        FilterExpr::parse(m_filterText, m_state->layouts(), m_formats, today(m_path).year);
     invalidateRows();
 }
 
@@ -492,6 +492,10 @@ bool Table::post() {
     }
     ++m_generation;
     return true;
+}
+
+void Table::cancel() {
+    if (m_state) m_state->editing = State::Editing::None;
 }
 
 void Table::deleteRecord(std::uint32_t record) {
@@ -625,6 +629,11 @@ std::optional<std::string> Table::lookup(std::string_view keyField, std::string_
 }
 
 // --- Checks ---
+
+Date Table::today(const std::string& path) const {
+    if (!m_today) throw EngineError("Таблице " + path + " не дана текущая дата");
+    return m_today();
+}
 
 void Table::requireOpen() const {
     if (!m_state) throw EngineError("Таблица " + m_path + " не открыта");

@@ -78,7 +78,8 @@ class Table {
 public:
     /// `formats` give the short date format of date texts and of dates in filter expressions;
     /// `today` the date a change writes into the headers and the century of two-digit years
-    /// in filter expressions.
+    /// in filter expressions. A table that is only read may go without: creating it, opening
+    /// it for writing or filtering it then throws EngineError.
     Table(SystemFormats formats, TodayFn today);
     /// Closes the table; a failure to write then is lost, so close() explicitly first.
     ~Table();
@@ -183,6 +184,8 @@ public:
     void setDate(int field, const std::optional<Date>& date);
     /// Stores the row. Returns false, storing nothing, when a unique tag already holds its key.
     bool post();
+    /// Drops the row being appended or edited.
+    void cancel();
     /// Marks a record deleted: it stays in the file but no longer shows.
     void deleteRecord(std::uint32_t record);
 
@@ -201,6 +204,7 @@ private:
     struct State;
     struct LookupCache;
 
+    Date today(const std::string& path) const;
     void requireOpen() const;
     void requireWritable() const;
     void requireEditing() const;

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "dbase/table.h"
 #include "platform/codepage.h"
 #include "platform/date_time.h"
-#include "platform/dbase/table.h"
 
 namespace velmora::test {
 
