@@ -4,11 +4,7 @@
 
 namespace velmora {
 
-/// Which template the wizard works on.
-enum class TemplateWizardMode {
-    NewTemplate,  ///< "Создать новый шаблон..."
-    EditTemplate,  ///< "Редактировать шаблон...": the wizard first asks for the template
-};
+enum class WizardMode;  // templates/wizard_model.h
 
 /// The port through which a command opens a modal window, as Prompts is for message boxes:
 /// one method per window, taking what the window starts from and returning when it closes
@@ -18,7 +14,7 @@ class Windows {
 public:
     virtual ~Windows() = default;
     /// The template wizard (TForm2); it reads and writes its template files itself.
-    virtual void templateWizard(TemplateWizardMode mode, const InstallFolder& installFolder) = 0;
+    virtual void templateWizard(WizardMode mode, const InstallFolder& installFolder) = 0;
 };
 
 }  // namespace velmora

@@ -6,10 +6,8 @@ namespace velmora {
 
 QtWindows::QtWindows(Prompts& prompts) : m_prompts(prompts) {}
 
-void QtWindows::templateWizard(TemplateWizardMode mode, const InstallFolder& installFolder) {
-    TForm2 wizard(mode == TemplateWizardMode::NewTemplate ? TForm2::Mode::NewTemplate
-                                                          : TForm2::Mode::EditTemplate,
-                  m_prompts, installFolder, m_parent);
+void QtWindows::templateWizard(WizardMode mode, const InstallFolder& installFolder) {
+    TForm2 wizard(mode, m_prompts, installFolder, m_parent);
     wizard.exec();
 }
 

@@ -16,7 +16,7 @@ public:
     /// The window the modal windows are shown over (none until set).
     void setParent(QWidget* parent) { m_parent = parent; }
 
-    void templateWizard(TemplateWizardMode mode, const InstallFolder& installFolder) override;
+    void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
 
 private:
     Prompts& m_prompts;

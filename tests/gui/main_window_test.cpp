@@ -17,6 +17,7 @@
 #include "support/scripted_prompts.h"
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
+#include "templates/wizard_model.h"
 
 namespace velmora {
 namespace {
@@ -184,8 +185,8 @@ private slots:
     void templateCommandsOpenTheWizard() {
         TForm1& w = s().startInstalled();
         std::string folder;
-        s().windows.expectTemplateWizard(TemplateWizardMode::NewTemplate)
-            .expectTemplateWizard(TemplateWizardMode::EditTemplate,
+        s().windows.expectTemplateWizard(WizardMode::NewTemplate)
+            .expectTemplateWizard(WizardMode::EditTemplate,
                                   [&](const InstallFolder& f) { folder = f.root(); });
         w.action("N9")->trigger();
         w.action("N13")->trigger();

@@ -1,13 +1,14 @@
 #include "support/scripted_windows.h"
 
 #include "support/scripted_prompts.h"
+#include "templates/wizard_model.h"
 
 namespace velmora::test {
 namespace {
 
-std::string wizardName(TemplateWizardMode mode) {
-    return mode == TemplateWizardMode::NewTemplate ? "template wizard (new template)"
-                                                   : "template wizard (edit template)";
+std::string wizardName(WizardMode mode) {
+    return mode == WizardMode::NewTemplate ? "template wizard (new template)"
+                                           : "template wizard (edit template)";
 }
 
 void fail(const std::string& what) { ScriptedPrompts::failureReporter()(what); }
@@ -16,8 +17,7 @@ void fail(const std::string& what) { ScriptedPrompts::failureReporter()(what); }
 
 ScriptedWindows::~ScriptedWindows() { verifyAllShown(); }
 
-ScriptedWindows& ScriptedWindows::expectTemplateWizard(TemplateWizardMode mode,
-                                                       TemplateWizardWork work) {
+ScriptedWindows& ScriptedWindows::expectTemplateWizard(WizardMode mode, TemplateWizardWork work) {
     m_script.push_back({wizardName(mode), work ? std::any(std::move(work)) : std::any()});
     return *this;
 }
@@ -42,7 +42,7 @@ std::optional<ScriptedWindows::Step> ScriptedWindows::next(const std::string& wi
     return step;
 }
 
-void ScriptedWindows::templateWizard(TemplateWizardMode mode, const InstallFolder& installFolder) {
+void ScriptedWindows::templateWizard(WizardMode mode, const InstallFolder& installFolder) {
     const auto step = next(wizardName(mode));
     if (step && step->work.has_value()) {
         std::any_cast<const TemplateWizardWork&>(step->work)(installFolder);

@@ -26,12 +26,12 @@ public:
     ~ScriptedWindows() override;
 
     /// The next window is the template wizard in `mode`; `work` may be empty.
-    ScriptedWindows& expectTemplateWizard(TemplateWizardMode mode, TemplateWizardWork work = {});
+    ScriptedWindows& expectTemplateWizard(WizardMode mode, TemplateWizardWork work = {});
 
     /// Fails the test when scripted windows were not opened.
     void verifyAllShown();
 
-    void templateWizard(TemplateWizardMode mode, const InstallFolder& installFolder) override;
+    void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
 
     /// Every window opened, in order, as "template wizard (new template)" and the like.
     std::vector<std::string> opened;
