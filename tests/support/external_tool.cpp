@@ -19,7 +19,11 @@ bool onPath(const std::string& program) {
     return runTool("command -v " + program + " >/dev/null 2>&1").status == 0;
 }
 
-std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
+std::string shellQuoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
 
 std::string interopFile(const std::string& name) {
     return std::string(VELMORA_SOURCE_DIR) + "/tests/dbase/interop/" + name;

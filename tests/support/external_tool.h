@@ -16,7 +16,7 @@ ToolResult runTool(const std::string& command);
 /// Whether the shell finds the program.
 bool onPath(const std::string& program);
 
-/// The text in single quotes for the shell (texts with a quote of their own are not needed).
+/// The text as one word for the shell, in single quotes (a quote of its own escaped).
 std::string shellQuoted(const std::string& text);
 
 /// The path of a checker script kept beside the tests of the dBASE engine.
