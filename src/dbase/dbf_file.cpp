@@ -38,7 +38,11 @@ void DbfFile::open(const std::string& path, bool writable) {
                           (writable ? " для записи: " : ": ") + file.errorText());
     }
     if (!file.isRegular()) throw EngineError("Файл " + path + " не является таблицей dBASE");
-    const std::uint64_t size = static_cast<std::uint64_t>(file.size());
+    const std::int64_t fileSize = file.size();
+    if (fileSize < 0) {
+        throw EngineError("Не удалось прочитать таблицу " + path + ": " + file.errorText());
+    }
+    const auto size = static_cast<std::uint64_t>(fileSize);
     std::string head(std::min<std::uint64_t>(size, kMaxHeaderBytes), '\0');
     if (file.readAt(head.data(), head.size(), 0) != head.size()) {
         throw EngineError("Не удалось прочитать таблицу " + path + ": " + file.errorText());
