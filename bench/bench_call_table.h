@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dbase/table.h"
+#include "import/call_table.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
 #include "tariff/phone_codes.h"
 #include "tariff/prefix_list.h"
 
@@ -48,20 +49,6 @@ inline std::vector<TnCodes> benchCodes() {
     return codes;
 }
 
-/// The stored call columns.
-inline std::vector<FieldDef> benchCallFields() {
-    std::vector<FieldDef> f = {FieldDef::date("Date"),
-                               FieldDef::character("Time", 11),
-                               FieldDef::character("Dlit", 11),
-                               FieldDef::character("In_Num", 20),
-                               FieldDef::character("Ext_Line", 20),
-                               FieldDef::character("Phone_Num", 40)};
-    for (const char* name : {"Bill_Code", "Cost", "Dir", "Place", "Prop_1", "Prop_2", "Calc"}) {
-        f.push_back(FieldDef::character(name, 20));
-    }
-    return f;
-}
-
 /// Makes (or keeps) the table `dir`/calls.dbf of kCalls unpriced calls: two in three dialled
 /// long-distance through 8, one in ten international through 810, the rest local; costs
 /// blank or "1,5" as an exchange may have written them. Returns its path.
@@ -71,8 +58,8 @@ inline std::string benchCallTable(const std::filesystem::path& dir) {
     const std::string path = (dir / "calls.dbf").string();
     if (fs::exists(path) && fs::file_size(path) > 200'000'000) return path;
     const std::vector<TnCodes> codes = benchCodes();
-    Table table;
-    table.create(path, benchCallFields(), {{"Ind", "In_Num", false}});
+    Table table({}, &velmora::today);
+    table.create(path, CallTable::fields(), CallTable::indexes());
     const int date = table.field("Date"), time = table.field("Time"), dlit = table.field("Dlit"),
               in = table.field("In_Num"), ext = table.field("Ext_Line"),
               phone = table.field("Phone_Num"), cost = table.field("Cost"),

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
+#include "import/call_table.h"
 
 namespace {
 
@@ -43,19 +45,6 @@ double best(const std::function<double()>& run) {
     double b = 1e300;
     for (int i = 0; i < kRepeats; ++i) b = std::min(b, run());
     return b;
-}
-
-std::vector<FieldDef> callFields() {
-    std::vector<FieldDef> f = {FieldDef::date("Date"),
-                               FieldDef::character("Time", 11),
-                               FieldDef::character("Dlit", 11),
-                               FieldDef::character("In_Num", 20),
-                               FieldDef::character("Ext_Line", 20),
-                               FieldDef::character("Phone_Num", 40)};
-    for (const char* name : {"Bill_Code", "Cost", "Dir", "Place", "Prop_1", "Prop_2", "Calc"}) {
-        f.push_back(FieldDef::character(name, 20));
-    }
-    return f;
 }
 
 // The calls, drawn from small pools so that making them costs nothing next to storing them.
@@ -113,15 +102,20 @@ struct SqliteFilter {
                 sqlite3_result_int(c, weekdayShown(d));
             },
             nullptr, nullptr);
-        sqlite3_exec(db,
-                     "CREATE TABLE calls(date TEXT, time TEXT, dlit TEXT, in_num TEXT, "
-                     "ext_line TEXT, phone_num TEXT, bill_code TEXT, cost TEXT, dir TEXT, "
-                     "place TEXT, prop_1 TEXT, prop_2 TEXT, calc TEXT);"
-                     "BEGIN;",
-                     nullptr, nullptr, nullptr);
+        // The call table's columns as texts; the six the calls fill come first.
+        std::string create = "CREATE TABLE calls(";
+        std::string values = "INSERT INTO calls VALUES(";
+        int filled = 6;
+        for (const FieldDef& f : CallTable::fields()) {
+            for (char c : f.name) create += static_cast<char>(std::tolower(c));
+            create += " TEXT,";
+            values += filled-- > 0 ? "?," : "'',";
+        }
+        create.back() = ')';
+        values.back() = ')';
+        sqlite3_exec(db, (create + ";BEGIN;").c_str(), nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO calls VALUES(?,?,?,?,?,?,'','','','','','','')", -1,
-                           &insert, nullptr);
+        sqlite3_prepare_v2(db, values.c_str(), -1, &insert, nullptr);
         calls.forEach([&](const Date& d, const std::string& time, const std::string& dlit,
                           const std::string& ext, const std::string& line,
                           const std::string& number) {
@@ -168,11 +162,11 @@ int main() {
     // Twice: on a virtual machine the first 250 MB a run writes after a pause cost several
     // times more to place in the page cache (a plain dd shows the same), so the second run
     // is the figure of a machine in use.
-    Table table;
+    Table table({}, &today);
     Clock::time_point start;
     for (int run = 1; run <= 2; ++run) {
         start = Clock::now();
-        table.create(path, callFields(), {{"Ind", "In_Num", false}});
+        table.create(path, CallTable::fields(), CallTable::indexes());
         const int date = table.field("Date"), time = table.field("Time"),
                   dlit = table.field("Dlit"), inNum = table.field("In_Num"),
                   extLine = table.field("Ext_Line"), phone = table.field("Phone_Num");
@@ -207,7 +201,7 @@ int main() {
     double openMs = 0, countMs = 0;
     std::size_t count = 0;
     for (int i = 0; i < kRepeats; ++i) {
-        Table t;
+        Table t({}, &today);
         start = Clock::now();
         t.open(path);
         const double o = msSince(start);

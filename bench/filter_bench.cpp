@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "dbase/table.h"
 #include "filter/date_filter_model.h"
 #include "filter/filter_bar_model.h"
 #include "filter/list_filter_model.h"
 #include "filter/mask_filter_model.h"
 #include "filter/record_filter.h"
 #include "import/call_table.h"
-#include "platform/dbase/table.h"
 #include "substitution/substitution_map.h"
 
 namespace {
@@ -104,7 +104,7 @@ public:
         m_dir = std::filesystem::temp_directory_path() / "velmora-filter-bench";
         std::filesystem::create_directories(m_dir);
         m_path = (m_dir / "calls.dbf").string();
-        Table table;
+        Table table({}, &velmora::today);
         table.create(m_path, CallTable::fields(), CallTable::indexes());
         const int date = table.field("Date"), time = table.field("Time"),
                   dlit = table.field("Dlit"), inNum = table.field("In_Num"),
@@ -195,7 +195,7 @@ const SubstitutionMap& phoneNames() {
 enum class Parts { Both, ExpressionOnly, RecordFilterOnly };
 
 void runVelmora(benchmark::State& bench, const SubstitutionMap* boundPhone, Parts parts) {
-    Table table;
+    Table table({}, &velmora::today);
     table.open(tableFile().path());
     const Filters filters(boundPhone);
     const std::string expression =
@@ -309,7 +309,7 @@ void BM_SqliteSameConditions(benchmark::State& bench) {
     bench.SetItemsProcessed(static_cast<std::int64_t>(bench.iterations()) * kCalls);
 
     // Both must count the same calls, or the comparison means nothing.
-    Table table;
+    Table table({}, &velmora::today);
     table.open(tableFile().path());
     const Filters filters(nullptr);
     table.setFilterRecord(Table1FilterRecord(filters.recordFilter(), table));

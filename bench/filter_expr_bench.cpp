@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase/filter_expr.h"
+#include "dbase/filter_expr.h"
+#include "import/call_table.h"
 
 namespace {
 
@@ -20,19 +21,11 @@ constexpr const char* kExpression =
     "and(Ext_Line>='10')and(Ext_Line<='20')";
 
 std::vector<FieldLayout> callFields() {
-    std::vector<FieldDef> defs = {FieldDef::date("Date")};
-    for (const char* name : {"Time", "Dlit"}) defs.push_back(FieldDef::character(name, 11));
-    for (const char* name : {"In_Num", "Ext_Line"}) defs.push_back(FieldDef::character(name, 20));
-    defs.push_back(FieldDef::character("Phone_Num", 40));
-    for (const char* name : {"Bill_Code", "Cost", "Dir", "Place", "Prop_1", "Prop_2", "Calc"}) {
-        defs.push_back(FieldDef::character(name, 20));
-    }
     std::vector<FieldLayout> fields;
     int offset = 1;
-    for (auto& def : defs) {
-        const int length = def.length;
-        fields.push_back({std::move(def), offset});
-        offset += length;
+    for (const FieldDef& def : CallTable::fields()) {
+        fields.push_back({def, offset});
+        offset += def.length;
     }
     return fields;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands/call_database.h"
+#include "commands/null_view.h"
 
 namespace {
 
@@ -56,16 +57,6 @@ private:
     std::deque<std::string> m_files;
 };
 
-class NoView : public velmora::MainView {
-public:
-    void enterDatabaseOpenState() override {}
-    void enterNoDatabaseState() override {}
-    void setCallCount(long long n) override { count = n; }
-    void updateScrollRange(bool) override {}
-    void showCallTable() override {}
-    long long count = 0;
-};
-
 struct Fixture {
     fs::path dir = fs::temp_directory_path() / "velmora-import-bench";
     std::string log = (dir / "Logs/pbx.log").string();
@@ -104,11 +95,11 @@ void BM_ImportLog(benchmark::State& st) {
         fs::remove(table);
         velmora::AppState state;
         BenchPrompts prompts({table, f.atc, f.log});
-        NoView view;
+        velmora::NullView view;
         const auto outcome = velmora::createDatabase(state, prompts, view);
         state.callTable.close();
         if (outcome != velmora::CreateOutcome::Complete) st.SkipWithError("import failed");
-        rows = view.count;
+        rows = view.callCount();
     }
     st.counters["records/s"] = benchmark::Counter(static_cast<double>(kCalls),
                                                   benchmark::Counter::kIsIterationInvariantRate);

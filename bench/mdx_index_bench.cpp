@@ -8,22 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase/mdx_index.h"
+#include "dbase/index_def.h"
+#include "dbase/mdx_index.h"
+#include "import/call_table.h"
 
 namespace {
 
 using velmora::MdxIndex;
 
+// The call table's index, on the extension number.
+const velmora::IndexDef& kIndex = velmora::CallTable::indexes()[0];
+constexpr int kKeyWidth = velmora::callColumnOf(velmora::CallColumn::In_Num).width;
+
 constexpr std::uint32_t kRows = 1000000;
 
-// Extension numbers as an exchange logs them, `distinct` of them, blank-padded to 20.
+// Extension numbers as an exchange logs them, `distinct` of them, blank-padded to their width.
 std::vector<std::string> callKeys(std::uint32_t distinct = 400) {
     std::mt19937 random(3);
     std::vector<std::string> keys;
     keys.reserve(kRows);
     for (std::uint32_t r = 0; r < kRows; ++r) {
         std::string key = std::to_string(100 + random() % distinct);
-        key.resize(20, ' ');
+        key.resize(kKeyWidth, ' ');
         keys.push_back(std::move(key));
     }
     return keys;
@@ -36,7 +42,8 @@ std::string benchPath() {
 }
 
 void filledIndex(MdxIndex& index, const std::string& path, const std::vector<std::string>& keys) {
-    MdxIndex::create(path, "calls", {{"Ind", "In_Num", 20, false}}, 0xC9);
+    MdxIndex::create(path, "calls", {{kIndex.name, kIndex.field, kKeyWidth, kIndex.unique}}, 0xC9,
+                     velmora::today());
     index.open(path, true, 0);
     for (std::uint32_t r = 0; r < keys.size(); ++r) index.insert(0, keys[r], r + 1);
 }

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "bench_call_table.h"
+#include "dbase/table.h"
 #include "output/call_report.h"
 #include "output/csv_export.h"
 #include "output/report_layout.h"
-#include "platform/dbase/table.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ int main() {
     const std::string path = bench::benchCallTable(dir);
     const std::string csv = (dir / "calls.csv").string();
     const SystemFormats formats;
-    Table table(formats);
+    Table table(formats, &velmora::today);
     table.open(path);
     std::printf("output of a %zu-call table\n\n", table.rowCount());
 

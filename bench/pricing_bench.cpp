@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_call_table.h"
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "tariff/code_index.h"
 #include "tariff/pricing.h"
 #include "tariff/pricing_run.h"
@@ -72,7 +72,7 @@ int main() {
     const auto run = [&] {
         const Clock::time_point s = Clock::now();
         const Tariff tariff(prefixes, codes, 1.5, formats, ':');
-        Table table(formats);
+        Table table(formats, &velmora::today);
         table.open(work.string(), OpenMode::Writable);
         result = priceTable(table, tariff, [](int) {});
         table.close();
@@ -91,7 +91,7 @@ int main() {
     double editsMs = 1e300;
     for (int i = 0; i < kRepeats; ++i) {
         copyTable(pristine, work);
-        Table table(formats);
+        Table table(formats, &velmora::today);
         table.open(work.string(), OpenMode::Writable);
         const int cost = table.field("Cost"), place = table.field("Place");
         const RowList rows = table.rows();
@@ -111,7 +111,7 @@ int main() {
     std::printf("%-60s %9zu rows rewritten\n\n", "", result.rewritten);
 
     // The code lookup alone, over the rest of each long-distance number.
-    Table table(formats);
+    Table table(formats, &velmora::today);
     table.open(work.string());
     const int phone = table.field("Phone_Num");
     const Tariff tariff(prefixes, codes, 1.5, formats, ':');

@@ -1,3 +1,5 @@
+// The program: the one place that makes the concrete settings, formats, prompts and windows
+// and hands them to the main window.
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
@@ -5,6 +7,8 @@
 #include "app/locale_formats.h"
 #include "app/qt_settings_store.h"
 #include "gui/main_window.h"
+#include "gui/qt_prompts.h"
+#include "gui/qt_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,8 +18,12 @@ int main(int argc, char** argv) {
     // and times whole in the grid's fixed column widths.
     QFont::insertSubstitutions("MS Sans Serif", {"DejaVu Sans Condensed", "DejaVu Sans"});
     try {
-        velmora::QtSettingsStore settings;
-        velmora::TForm1 form1(settings, velmora::formatsOf(QLocale::system()));
+        const velmora::QtSettingsStore settings;
+        velmora::QtPrompts prompts;
+        velmora::QtWindows windows(prompts);
+        velmora::TForm1 form1(settings, velmora::formatsOf(QLocale::system()), prompts, windows);
+        prompts.setWindow(&form1, form1.progressBar());
+        windows.setParent(&form1);
         form1.show();
         return app.exec();
     } catch (const std::exception& e) {

@@ -2,14 +2,16 @@
 #include <QLocale>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/locale_formats.h"
 #include "cli/cli_prompts.h"
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
+#include "commands/null_view.h"
+#include "commands/startup.h"
 
 namespace {
 
@@ -22,55 +24,52 @@ constexpr const char* kUsage =
     "         its companion file T.prm; with --append an existing T keeps its rows.\n"
     "count    prints the number of rows of the call table T.\n";
 
-// Prints nothing: a window's changes have no place on the command line.
-class SilentView : public velmora::MainView {
-public:
-    void enterDatabaseOpenState() override {}
-    void enterNoDatabaseState() override {}
-    void setCallCount(long long count) override { m_count = count; }
-    void updateScrollRange(bool) override {}
-    void showCallTable() override {}
-    long long count() const { return m_count; }
+using Options = std::map<std::string, std::string>;
 
-private:
-    long long m_count = 0;
-};
+int usageError(const std::string& what) {
+    std::fprintf(stderr, "velmora-cli: %s\n\n%s", what.c_str(), kUsage);
+    return 2;
+}
 
-// --name value pairs and bare --flags after the command word.
-std::map<std::string, std::string> options(int argc, char** argv) {
-    std::map<std::string, std::string> opts;
-    for (int i = 2; i < argc; ++i) {
-        std::string name = argv[i];
-        if (name.rfind("--", 0) != 0) {
-            opts["?"] = name;
-            continue;
+// The options after the command word: "--name value" for the names in `valued`, a bare
+// "--name" for those in `flags`. Anything else, or a name given twice, is a usage error,
+// returned in `error`.
+Options parseOptions(int argc, char** argv, const std::set<std::string>& valued,
+                     const std::set<std::string>& flags, std::string& error) {
+    Options opts;
+    for (int i = 2; i < argc && error.empty(); ++i) {
+        const std::string word = argv[i];
+        const std::string name = word.rfind("--", 0) == 0 ? word.substr(2) : "";
+        if (!valued.count(name) && !flags.count(name)) {
+            error = "unexpected argument " + word;
+        } else if (opts.count(name)) {
+            error = word + " given twice";
+        } else if (flags.count(name)) {
+            opts[name] = "";
+        } else if (i + 1 < argc) {
+            opts[name] = argv[++i];
+        } else {
+            error = word + " needs a value";
         }
-        const bool hasValue = i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0;
-        opts[name.substr(2)] = hasValue ? argv[++i] : "";
     }
     return opts;
 }
 
-int usageError(const char* what) {
-    std::fprintf(stderr, "velmora-cli: %s\n\n%s", what, kUsage);
-    return 2;
-}
-
-int create(const std::map<std::string, std::string>& opts, velmora::AppState& state) {
+int create(const Options& opts, velmora::AppState& state) {
     for (const char* required : {"table", "template", "log"})
         if (!opts.count(required)) return usageError("create needs --table, --template and --log");
     velmora::CliPrompts prompts({opts.at("table"), opts.at("template"), opts.at("log")},
                                 opts.count("append") ? velmora::Answer::No : velmora::Answer::Yes);
-    SilentView view;
+    velmora::NullView view;
     auto outcome = velmora::CreateOutcome::Stopped;
     velmora::runCommand(prompts, [&] { outcome = velmora::createDatabase(state, prompts, view); });
     state.callTable.close();
     if (outcome != velmora::CreateOutcome::Complete || prompts.complained()) return 1;
-    std::printf("%lld Звонков\n", view.count());
+    std::printf("%lld Звонков\n", view.callCount());
     return 0;
 }
 
-int count(const std::map<std::string, std::string>& opts, velmora::AppState& state) {
+int count(const Options& opts, velmora::AppState& state) {
     if (!opts.count("table")) return usageError("count needs --table");
     velmora::CliPrompts prompts({}, velmora::Answer::No);
     const bool ok = velmora::runCommand(prompts, [&] {
@@ -93,13 +92,24 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    velmora::AppState state;
-    state.formats = velmora::formatsOf(QLocale::system());
-    state.timeSeparator = state.formats.timeSeparator;
-    state.callTable.setFormats(state.formats);
-    const auto opts = options(argc, argv);
-    if (opts.count("?")) return usageError("unexpected argument");
-    if (command == "create") return create(opts, state);
-    if (command == "count") return count(opts, state);
-    return usageError(command.empty() ? "no command given" : "unknown command");
+    struct Command {
+        const char* name;
+        std::set<std::string> valued;
+        std::set<std::string> flags;
+        int (*run)(const Options&, velmora::AppState&);
+    };
+    const Command commands[] = {
+        {"create", {"table", "template", "log"}, {"append"}, create},
+        {"count", {"table"}, {}, count},
+    };
+    for (const Command& c : commands) {
+        if (command != c.name) continue;
+        std::string error;
+        const Options opts = parseOptions(argc, argv, c.valued, c.flags, error);
+        if (!error.empty()) return usageError(error);
+        velmora::AppState state;
+        velmora::applySystemFormats(state, velmora::formatsOf(QLocale::system()));
+        return c.run(opts, state);
+    }
+    return usageError(command.empty() ? "no command given" : "unknown command " + command);
 }

@@ -29,8 +29,8 @@ struct AppState {
     /// duration item parsed.
     char timeSeparator = ':';
     FilterState filter;
-    /// The call table of the open call database.
-    CallTable callTable;
+    /// The call table of the open call database; the dates it writes come from the clock.
+    CallTable callTable{SystemFormats{}, &today};
     /// The template of the open call database; absent when none is open.
     std::optional<Template> currentTemplate;
     std::array<bool, kBindingSlots> bound{};

@@ -1,9 +1,5 @@
 #include "commands/call_database.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <new>
 
@@ -13,6 +9,7 @@
 #include "import/record_splitter.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/file.h"
 #include "platform/file_time.h"
 #include "platform/text_file.h"
 #include "templates/template_file.h"
@@ -22,26 +19,6 @@ namespace {
 
 constexpr const char* kTableFilter = "DBF файл (.dbf) (*.dbf);;Все файлы (*)";
 constexpr const char* kCannotOpen = "Невозможно открыть файл!";
-
-// Closes a log descriptor on every way out of the command.
-class LogFile {
-public:
-    explicit LogFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~LogFile() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    LogFile(const LogFile&) = delete;
-    LogFile& operator=(const LogFile&) = delete;
-    bool isOpen() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
-    std::int64_t size() const {
-        struct stat st {};
-        return ::fstat(m_fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
-    }
-
-private:
-    int m_fd;
-};
 
 // Whatever way the command ends, the rows appended so far reach the file and the grid.
 class ShowTableOnExit {
@@ -116,7 +93,7 @@ CreateOutcome createDatabase(AppState& state, Prompts& prompts, MainView& view) 
          "Все файлы (*);;TXT файл (.txt) (*.txt)", "", "", false});
     if (!logPath) return CreateOutcome::Stopped;
     {
-        const LogFile log(*logPath);
+        const File log = File::openForReading(*logPath);
         if (!log.isOpen()) {
             prompts.message(kCannotOpen, "Ошибка");
             return CreateOutcome::Stopped;
@@ -130,7 +107,7 @@ CreateOutcome createDatabase(AppState& state, Prompts& prompts, MainView& view) 
         prompts.setProgress(0);
         RecordParser parser(*state.currentTemplate, state.formats, today().year);
         const SplitOutcome split = splitRecords(
-            log.fd(), size, 0,
+            log, size, 0,
             [&](std::string_view record) {
                 parser.parse(record, state.timeSeparator, state.callTable);
             },
@@ -147,7 +124,7 @@ CreateOutcome createDatabase(AppState& state, Prompts& prompts, MainView& view) 
     view.updateScrollRange(true);
 
     prompts.setProgress(0);
-    if (::access(logPath->c_str(), R_OK) != 0) {
+    if (!isReadable(*logPath)) {
         prompts.message(kCannotOpen, "Ошибка");
         return CreateOutcome::NoCompanionFile;
     }

@@ -7,13 +7,17 @@
 
 namespace velmora {
 
+void applySystemFormats(AppState& state, const SystemFormats& formats) {
+    state.formats = formats;
+    state.timeSeparator = formats.timeSeparator;
+    state.callTable.setFormats(formats);
+}
+
 StartupOutcome runStartup(AppState& state, const SettingsStore& settings,
                           const SystemFormats& formats, Prompts& prompts) {
     // The formats are set even when the program is not installed, so that every later
     // conversion has them.
-    state.formats = formats;
-    state.timeSeparator = formats.timeSeparator;
-    state.callTable.setFormats(formats);
+    applySystemFormats(state, formats);
     if (!settings.hasSettingsKey()) {
         prompts.message("Программа установлена некорректно! Пожалуйста переустановите программу",
                         "Сообщение");

@@ -9,10 +9,15 @@ namespace velmora {
 /// How far the start-up sequence got.
 enum class StartupOutcome { Complete, NotInstalled, PrefixFileMissing, PrefixFileUnreadable };
 
-/// Runs the start-up sequence: finds the installation folder, makes it the current folder,
-/// resets the shared state to its initial values with the system formats, loads the prefix
-/// list and registers the "LogFile" alias. Each failure is shown and stops the sequence; what
-/// was not reached stays absent in `state`.
+/// Makes `formats` the system formats of every conversion: the state's formats, the
+/// application's time separator and the call table's dates. The GUI's start-up and the CLI
+/// both begin with it.
+void applySystemFormats(AppState& state, const SystemFormats& formats);
+
+/// Runs the start-up sequence: applies the system formats, finds the installation folder,
+/// makes it the current folder, resets the shared state to its initial values, loads the
+/// prefix list and registers the "LogFile" alias. Each failure is shown and stops the sequence;
+/// what was not reached stays absent in `state`.
 StartupOutcome runStartup(AppState& state, const SettingsStore& settings,
                           const SystemFormats& formats, Prompts& prompts);
 

@@ -119,9 +119,16 @@ void FilterBarModel::apply(const FilterChange& change) {
 }
 
 std::array<ListGeometry, kFilterLists> alignLists(const std::array<int, kGridColumns>& widths) {
-    // The grid position of each list's stored column; 4, 6 and 8 are the substituted ones.
-    static constexpr std::array<std::size_t, kFilterLists> kGridColumnOf = {0, 1,  2,  3,  5,  7,
-                                                                            9, 10, 11, 12, 13, 14};
+    // The grid position of each list's stored column; the substituted ones have no list.
+    static constexpr std::array<std::size_t, kFilterLists> kGridColumnOf = [] {
+        std::array<std::size_t, kFilterLists> of{};
+        for (std::size_t g = 0; g < kCallColumns.size(); ++g) {
+            if (kCallColumns[g].filterColumn >= 0) {
+                of.at(static_cast<std::size_t>(kCallColumns[g].filterColumn)) = g;
+            }
+        }
+        return of;
+    }();
     std::array<ListGeometry, kFilterLists> lists{};
     int before = 0;
     for (std::size_t k = 0; k < lists.size(); ++k) {

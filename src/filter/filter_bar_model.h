@@ -13,7 +13,7 @@ namespace velmora {
 inline constexpr int kFilterLists = kFilterColumns;
 
 /// Number of columns of the call grid, the substituted ones included.
-inline constexpr int kGridColumns = 15;
+inline constexpr int kGridColumns = static_cast<int>(kCallColumns.size());
 
 /// The filter dialogs a list opens.
 enum class FilterDialogKind { Date, Time, Duration, Range, List, Mask };

@@ -1,7 +1,7 @@
 #include "filter/filter_change.h"
 
+#include "dbase/table.h"
 #include "filter/mask.h"
-#include "platform/dbase/table.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
 #include "filter/filter_file.h"
 
+#include "dbase/dbf_header.h"
+#include "dbase/filter_expr.h"
 #include "filter/dialog_captions.h"
 #include "filter/mask.h"
-#include "platform/dbase/dbf_header.h"
-#include "platform/dbase/filter_expr.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
 

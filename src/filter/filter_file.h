@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dbase/field_def.h"
 #include "filter/dialog_outcome.h"
 #include "filter/filter_state.h"
-#include "platform/dbase/field_def.h"
 #include "platform/prompts.h"
 #include "platform/system_formats.h"
 

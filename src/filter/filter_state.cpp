@@ -3,11 +3,10 @@
 namespace velmora {
 
 std::string_view filterColumnName(int column) {
-    static constexpr std::array<std::string_view, kFilterColumns> kNames = {
-        "Date",      "Time", "Dlit", "In_Num", "Ext_Line", "Phone_Num",
-        "Bill_Code", "Cost", "Dir",  "Place",  "Prop_1",   "Prop_2"};
-    if (column < 0 || column >= kFilterColumns) return {};
-    return kNames[static_cast<std::size_t>(column)];
+    for (const CallColumnDef& c : kCallColumns) {
+        if (c.filterColumn >= 0 && c.filterColumn == column) return c.name;
+    }
+    return {};
 }
 
 void JoinColumnFilters(FilterState& state, std::optional<int> ownColumn) {

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora {
+#include "import/call_columns.h"
 
-/// Number of stored call columns the filters work on (Date ... Prop_2, table field order).
-inline constexpr int kFilterColumns = 12;
+namespace velmora {
 
 // Column numbers of the filter state: the position of the field in the call table.
 inline constexpr int kDateColumn = 0;

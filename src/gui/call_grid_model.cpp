@@ -1,21 +1,18 @@
 #include "gui/call_grid_model.h"
 
-#include "gui/call_grid_columns.h"
+#include "import/call_columns.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
 
 namespace velmora {
 
-CallGridModel::CallGridModel(const AppState& state, QObject* parent)
-    : QAbstractTableModel(parent), m_state(state) {}
+CallGridModel::CallGridModel(const CallTable& table, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table) {}
 
 void CallGridModel::reload() {
     beginResetModel();
-    const Table& table = m_state.callTable.table();
     m_columnOf.clear();
-    for (const GridColumn& c : kGridColumns)
-        m_columnOf.push_back(table.isOpen() ? table.column(c.field) : -1);
-    m_rows = static_cast<int>(m_state.callTable.rowCount());
+    for (const CallColumnDef& c : kCallColumns) m_columnOf.push_back(m_table.column(c.name));
+    m_rows = static_cast<int>(m_table.rowCount());
     endResetModel();
 }
 
@@ -24,21 +21,21 @@ int CallGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CallGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(kGridColumns.size());
+    return parent.isValid() ? 0 : static_cast<int>(kCallColumns.size());
 }
 
 QVariant CallGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows) return {};
-    const Table& table = m_state.callTable.table();
     const int column = m_columnOf[static_cast<std::size_t>(index.column())];
-    if (column < 0 || !table.isOpen()) return QString();
-    const std::uint32_t record = table.recordAt(static_cast<std::size_t>(index.row()));
-    return QString::fromStdString(cp1251ToUtf8(table.text(record, column)));
+    if (column < 0 || !m_table.isOpen()) return QString();
+    return QString::fromStdString(
+        cp1251ToUtf8(m_table.displayText(static_cast<std::size_t>(index.row()), column)));
 }
 
 QVariant CallGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-    return QString::fromUtf8(kGridColumns[static_cast<std::size_t>(section)].title);
+    const std::string_view title = kCallColumns[static_cast<std::size_t>(section)].grid.title;
+    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
 }  // namespace velmora

@@ -3,16 +3,16 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "commands/app_state.h"
+#include "import/call_table.h"
 
 namespace velmora {
 
-/// The grid's view of the open call table: rows are read from the table when the grid asks
-/// for them, never copied.
+/// The grid's view of the call table, one grid column per call column: rows are read from
+/// the table when the grid asks for them, never copied.
 class CallGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit CallGridModel(const AppState& state, QObject* parent = nullptr);
+    explicit CallGridModel(const CallTable& table, QObject* parent = nullptr);
 
     /// The table was opened, closed or changed: the grid asks again for everything.
     void reload();
@@ -24,7 +24,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    const AppState& m_state;
+    const CallTable& m_table;
     int m_rows = 0;
     /// The table's column of each grid column, or -1 where the table has none yet.
     std::vector<int> m_columnOf;

@@ -1,3 +1,5 @@
+// The main window's construction, its command states and the shell's own commands; the other
+// menu handlers are in main_window_<subsystem>.cpp.
 #include "gui/main_window.h"
 
 #include <QAction>
@@ -9,83 +11,34 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "commands/call_database.h"
 #include "commands/command_runner.h"
-#include "gui/call_grid_columns.h"
 #include "gui/call_grid_model.h"
-#include "gui/qt_prompts.h"
-#include "gui/template_wizard.h"
-#include "platform/dbase/table.h"
+#include "import/call_columns.h"
 
 namespace velmora {
 namespace {
 
-// The menu tree in display order. A row with a null caption is a separator.
-struct MenuItem {
-    const char* name;
-    const char* caption;
-    const char* parent;  ///< null: a top-level menu
-    bool submenu;
-    bool enabled;
-};
-
-constexpr MenuItem kMenu[] = {
-    {"N1", "База телефонных звонков", nullptr, true, true},
-    {"N2", "Создать...", "N1", false, true},
-    {"N3", "Открыть...", "N1", false, true},
-    {"N16", "Обновить...", "N1", false, false},
-    {"N17", "Обновить из...", "N1", false, false},
-    {"N4", "Закрыть...", "N1", false, false},
-    {"N7", "Выход", "N1", false, true},
-    {"N8", "Шаблоны баз данных", nullptr, true, true},
-    {"N9", "Создать новый шаблон...", "N8", false, true},
-    {"N13", "Редактировать шаблон...", "N8", false, true},
-    {"N5", "Вспомогательные таблицы", nullptr, true, true},
-    {"N6", "Создать...", "N5", false, true},
-    {"N10", "Редактировать...", "N5", false, true},
-    {"N12", "Привязать...", "N5", false, false},
-    {"N11", "Отменить привязку...", "N5", false, false},
-    {"N14", "Дополнительные средства", nullptr, true, true},
-    {"N15", "Фильтрация...", "N14", false, false},
-    {"N18", "Сохранить параметры фильтрации...", "N14", false, false},
-    {"N19", "Загрузить параметры фильтрации...", "N14", false, false},
-    {"N23", nullptr, "N14", false, true},
-    {"N24", "Тарификация...", "N14", true, true},
-    {"N26", "Импорт таблицы телефонных кодов...", "N24", false, true},
-    {"N29", "Таблица зон и тел. кодов...", "N24", false, true},
-    {"N27", "Таблица зон и коофициентов...", "N24", false, true},
-    {"N28", "Междугородние и международные префиксы...", "N24", false, true},
-    {"N25", "Стоимость местного звонка...", "N24", false, true},
-    {"N30", "Провести тарификацию...", "N24", false, false},
-    {"N20", "Отчет", nullptr, true, false},
-    {"N21", "Сгенерировать отчет...", "N20", false, true},
-    {"N22", "Печать...", "N20", false, false},
-    {"CSV1", "Импорт в CSV...", "N20", false, true},
-};
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 }  // namespace
 
-TForm1::TForm1(const SettingsStore& settings, const SystemFormats& formats, Prompts* prompts,
-               QWidget* parent)
-    : QMainWindow(parent) {
+TForm1::TForm1(const SettingsStore& settings, const SystemFormats& formats, Prompts& prompts,
+               Windows& windows, QWidget* parent)
+    : QMainWindow(parent), m_prompts(prompts), m_windows(windows) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Анализатор лог-файлов  (c) Velmora"));
     setGeometry(59, 126, 929, 510);
     setFont(QFont("MS Sans Serif", 8));
     buildMenu();
     buildCentralArea();
-    if (prompts) {
-        m_prompts = prompts;
-    } else {
-        m_ownPrompts = std::make_unique<QtPrompts>(this, m_progressBar);
-        m_prompts = m_ownPrompts.get();
-    }
-    m_startupOutcome = runStartup(m_state, settings, formats, *m_prompts);
+    mirrorMenu();
+    m_startupOutcome = runStartup(m_state, settings, formats, m_prompts);
     m_label2->setText(QString::fromStdString(m_state.callCountLabel));
 }
 
@@ -94,33 +47,39 @@ TForm1::~TForm1() = default;
 void TForm1::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
-    for (const MenuItem& item : kMenu) {
-        QMenu* parentMenu = item.parent ? findChild<QMenu*>(item.parent) : nullptr;
-        QAction* act = nullptr;
-        if (item.submenu) {
-            QMenu* menu = parentMenu ? parentMenu->addMenu(QString::fromUtf8(item.caption))
-                                     : bar->addMenu(QString::fromUtf8(item.caption));
-            menu->setObjectName(item.name);
-            act = menu->menuAction();
-        } else if (!item.caption) {
-            act = parentMenu->addSeparator();
-        } else {
-            act = parentMenu->addAction(QString::fromUtf8(item.caption));
-        }
-        act->setObjectName(item.name);
-        act->setEnabled(item.enabled);
-    }
-    action("N15")->setCheckable(true);
     // "Создать..." is a radio item that nothing ever checks, so it shows no mark.
-    (new QActionGroup(this))->addAction(action("N2"));
-    action("N22")->setVisible(false);
-    connect(action("N2"), &QAction::triggered, this, &TForm1::N2Click);
-    connect(action("N3"), &QAction::triggered, this, &TForm1::N3Click);
-    connect(action("N4"), &QAction::triggered, this, &TForm1::N4Click);
-    connect(action("N7"), &QAction::triggered, this, &TForm1::N7Click);
-    connect(action("N9"), &QAction::triggered, this, &TForm1::N9Click);
-    connect(action("N13"), &QAction::triggered, this, &TForm1::N13Click);
-    connect(action("N15"), &QAction::triggered, this, &TForm1::N15Click);
+    auto* radioGroup = new QActionGroup(this);
+    for (const MenuItem& item : kMainMenu) {
+        const QString name = text(item.name);
+        QMenu* parentMenu = item.parent.empty() ? nullptr : findChild<QMenu*>(text(item.parent));
+        QAction* act = nullptr;
+        switch (item.kind) {
+            case MenuKind::Submenu: {
+                QMenu* menu = parentMenu ? parentMenu->addMenu(text(item.caption))
+                                         : bar->addMenu(text(item.caption));
+                menu->setObjectName(name);
+                act = menu->menuAction();
+                break;
+            }
+            case MenuKind::Separator:
+                act = parentMenu->addSeparator();
+                break;
+            default:
+                act = parentMenu->addAction(text(item.caption));
+                break;
+        }
+        act->setObjectName(name);
+        act->setCheckable(item.kind == MenuKind::CheckCommand);
+        act->setVisible(item.kind != MenuKind::HiddenCommand);
+        if (item.kind == MenuKind::RadioCommand) radioGroup->addAction(act);
+        // Each command runs its handler, N2 -> N2Click, from whichever file of the window
+        // defines it; a command whose handler is not written yet does nothing.
+        const QByteArray handler = name.toLatin1() + "Click";
+        if (metaObject()->indexOfSlot(handler + "()") >= 0) {
+            connect(act, &QAction::triggered, this,
+                    [this, handler] { QMetaObject::invokeMethod(this, handler.constData()); });
+        }
+    }
 }
 
 void TForm1::buildCentralArea() {
@@ -149,7 +108,7 @@ void TForm1::buildCentralArea() {
     m_grid->setObjectName("DBGridEh1");
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_gridModel = new CallGridModel(m_state, m_grid);
+    m_gridModel = new CallGridModel(m_state.callTable, m_grid);
     m_grid->setModel(m_gridModel);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(18);
@@ -161,9 +120,9 @@ void TForm1::buildCentralArea() {
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TForm1::keepColumnWidthsInLimits);
-    for (std::size_t i = 0; i < kGridColumns.size(); ++i) {
-        m_grid->setColumnWidth(int(i), kGridColumns[i].width);
-        m_grid->setColumnHidden(int(i), !kGridColumns[i].visible);
+    for (std::size_t i = 0; i < kCallColumns.size(); ++i) {
+        m_grid->setColumnWidth(int(i), kCallColumns[i].grid.width);
+        m_grid->setColumnHidden(int(i), !kCallColumns[i].grid.shown);
     }
     contentLayout->addWidget(m_grid);
     m_scrollBox->setWidget(content);
@@ -191,39 +150,34 @@ void TForm1::buildCentralArea() {
 
 QAction* TForm1::action(const char* name) const { return findChild<QAction*>(name); }
 
-void TForm1::enable(std::initializer_list<const char*> names, bool on) {
-    for (const char* name : names) action(name)->setEnabled(on);
+void TForm1::mirrorMenu() {
+    for (const MenuItem& item : kMainMenu) {
+        QAction* act = findChild<QAction*>(text(item.name));
+        act->setEnabled(m_menu.isEnabled(item.name));
+        if (act->isCheckable()) act->setChecked(m_menu.isChecked(item.name));
+    }
+    m_panel1->setVisible(m_menu.filterBarShown());
 }
 
 void TForm1::enterDatabaseOpenState() {
-    enable({"N16", "N17", "N4", "N12", "N15", "N20", "N30"}, true);
-    enable({"N2", "N3"}, false);
+    m_menu.enterDatabaseOpen();
+    mirrorMenu();
 }
 
 void TForm1::enterNoDatabaseState() {
-    enable({"N2", "N3"}, true);
-    enable({"N16", "N17", "N4", "N12", "N30", "N15", "N18", "N19", "N20"}, false);
-    if (action("N15")->isChecked()) {
-        m_panel1->hide();
-        action("N15")->setChecked(false);
-    }
+    m_menu.enterNoDatabase();
+    mirrorMenu();
 }
 
 void TForm1::setFilterBarShown(bool shown) {
-    if (shown) {
-        enable({"N18", "N19"}, true);
-        enable({"N16", "N17"}, false);
-    } else {
-        enable({"N16", "N17", "N12"}, true);
-        enable({"N18", "N19"}, false);
-        m_state.callTable.table().setFiltered(false);
-        showCallTable();
-    }
-    m_panel1->setVisible(shown);
-    action("N15")->setChecked(shown);
+    m_menu.setFilterBarShown(shown);
+    mirrorMenu();
 }
 
-void TForm1::setBindingsState(bool anyBound) { action("N11")->setEnabled(anyBound); }
+void TForm1::setBindingsState(bool anyBound) {
+    m_menu.setBindingsState(anyBound);
+    mirrorMenu();
+}
 
 void TForm1::setCallCount(long long count) {
     m_state.callCountLabel = std::to_string(count) + " Звонков";
@@ -237,48 +191,21 @@ void TForm1::updateScrollRange(bool databaseOpen) {
 }
 
 void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {
-    const GridColumn& c = kGridColumns[static_cast<std::size_t>(column)];
-    if (!c.visible || c.maxWidth == 0) return;
+    const GridLayout& c = kCallColumns[static_cast<std::size_t>(column)].grid;
+    if (!c.shown || c.maxWidth == 0) return;
     const int limited = std::clamp(newWidth, c.minWidth, c.maxWidth);
     if (limited != newWidth) m_grid->setColumnWidth(column, limited);
 }
 
 void TForm1::showCallTable() { m_gridModel->reload(); }
 
-void TForm1::N2Click() {
-    runCommand(*m_prompts, [&] { createDatabase(m_state, *m_prompts, *this); });
-}
-
-void TForm1::N3Click() {
-    runCommand(*m_prompts, [&] { openDatabase(m_state, *m_prompts, *this); });
-}
-
-void TForm1::N4Click() {
-    runCommand(*m_prompts, [&] { closeDatabase(m_state, *this); });
-}
-
 void TForm1::N7Click() {
     shutdown(m_state);
     close();
 }
 
-void TForm1::N9Click() {
-    TForm2 wizard(TForm2::Mode::NewTemplate, *m_prompts, m_state.installFolder, this);
-    wizard.exec();
-}
-
-void TForm1::N13Click() {
-    TForm2 wizard(TForm2::Mode::EditTemplate, *m_prompts, m_state.installFolder, this);
-    wizard.exec();
-}
-
-void TForm1::N15Click() {
-    // The tick tells the state: without it the bar is shown, with it the bar is hidden.
-    setFilterBarShown(m_panel1->isHidden());
-}
-
 void TForm1::FormClose() {
-    runCommand(*m_prompts, [&] { m_state.callTable.close(); });
+    runCommand(m_prompts, [&] { m_state.callTable.close(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QMainWindow>
-#include <memory>
 
 #include "commands/app_state.h"
+#include "commands/main_menu.h"
 #include "commands/main_view.h"
 #include "commands/startup.h"
+#include "commands/windows.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
 
 class QAction;
 class QLabel;
@@ -18,59 +21,71 @@ namespace velmora {
 class CallGridModel;
 
 /// The main window: the call grid, the filter bar, the status row and every command's menu
-/// item. Owns the shared application state for the whole run.
+/// item. Owns the shared application state for the whole run. Its command states are a
+/// MainMenuModel that the menu mirrors; each subsystem's menu handlers live in a source file
+/// of their own (main_window_<subsystem>.cpp).
 class TForm1 : public QMainWindow, public MainView {
     Q_OBJECT
 public:
-    /// Builds the window and runs the start-up sequence. Prompts default to Qt dialogs over
-    /// this window; tests pass their own.
-    TForm1(const SettingsStore& settings, const SystemFormats& formats, Prompts* prompts = nullptr,
-           QWidget* parent = nullptr);
+    /// Builds the window and runs the start-up sequence. Messages go through `prompts`, modal
+    /// windows open through `windows`; both must outlive the window.
+    TForm1(const SettingsStore& settings, const SystemFormats& formats, Prompts& prompts,
+           Windows& windows, QWidget* parent = nullptr);
     ~TForm1() override;
 
     AppState& state() { return m_state; }
-    Prompts& prompts() { return *m_prompts; }
     StartupOutcome startupOutcome() const { return m_startupOutcome; }
     /// The menu item (or submenu head) with the given control name, e.g. "N16".
     QAction* action(const char* name) const;
+    /// The progress bar of the status row, for the prompts that move it.
+    QProgressBar* progressBar() const { return m_progressBar; }
 
-    /// Command states: a call database was created or opened.
+    // MainView: each change goes to the menu model, then the window mirrors it.
     void enterDatabaseOpenState() override;
-    /// Command states: the call database was closed.
     void enterNoDatabaseState() override;
-    /// Command states: the filter bar is shown or hidden.
-    void setFilterBarShown(bool shown);
-    /// Command states: a binding was made, or removed with `anyBound` left.
-    void setBindingsState(bool anyBound);
-    /// Sets the call count label to "<count> Звонков".
+    void setFilterBarShown(bool shown) override;
+    void setBindingsState(bool anyBound) override;
     void setCallCount(long long count) override;
-    /// Sets the scroll range of the grid after a database was opened or closed.
     void updateScrollRange(bool databaseOpen) override;
-    /// The grid shows the call table anew.
     void showCallTable() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
+    // main_window.cpp
+    void N7Click();
+
+    // main_window_database.cpp
     void N2Click();
     void N3Click();
     void N4Click();
-    void N7Click();
+
+    // main_window_templates.cpp
     void N9Click();
     void N13Click();
+
+    // main_window_filter.cpp
     void N15Click();
+
+    // main_window_substitution.cpp: N6, N10, N12, N11
+
+    // main_window_tariff.cpp: N26, N29, N27, N28, N25, N30
+
+    // main_window_output.cpp: N21, N22, CSV1
 
 private:
     void buildMenu();
     void buildCentralArea();
-    void enable(std::initializer_list<const char*> names, bool on);
+    /// Sets every menu item and the filter bar as the menu model says.
+    void mirrorMenu();
     void keepColumnWidthsInLimits(int column, int oldWidth, int newWidth);
     void FormClose();
 
     AppState m_state;
-    std::unique_ptr<Prompts> m_ownPrompts;
-    Prompts* m_prompts = nullptr;
+    Prompts& m_prompts;
+    Windows& m_windows;
+    MainMenuModel m_menu;
     StartupOutcome m_startupOutcome = StartupOutcome::Complete;
     QScrollArea* m_scrollBox = nullptr;
     QWidget* m_panel1 = nullptr;

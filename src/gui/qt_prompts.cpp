@@ -15,6 +15,11 @@ QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
 QtPrompts::QtPrompts(QWidget* parent, QProgressBar* progressBar)
     : m_parent(parent), m_progressBar(progressBar) {}
 
+void QtPrompts::setWindow(QWidget* parent, QProgressBar* progressBar) {
+    m_parent = parent;
+    m_progressBar = progressBar;
+}
+
 Answer QtPrompts::message(const std::string& text, const std::string& caption, Buttons buttons) {
     QMessageBox box(QMessageBox::NoIcon, q(caption), q(text), QMessageBox::NoButton, m_parent);
     switch (buttons) {

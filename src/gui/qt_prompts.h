@@ -10,8 +10,12 @@ namespace velmora {
 /// The Prompts port on Qt's message boxes and file dialogs; the only code that runs them.
 class QtPrompts : public Prompts {
 public:
-    /// Dialogs are shown over `parent`; progress goes to `progressBar` (may be null).
-    QtPrompts(QWidget* parent, QProgressBar* progressBar);
+    /// Dialogs are shown over `parent`; progress goes to `progressBar`. Either may be null,
+    /// as they are until the main window exists (its start-up already shows messages).
+    explicit QtPrompts(QWidget* parent = nullptr, QProgressBar* progressBar = nullptr);
+
+    /// Shows the dialogs over `parent` and the progress in `progressBar` from now on.
+    void setWindow(QWidget* parent, QProgressBar* progressBar);
 
     Answer message(const std::string& text, const std::string& caption, Buttons buttons) override;
     std::optional<std::string> chooseOpenFile(const FileChoice& choice) override;

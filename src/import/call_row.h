@@ -7,35 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "import/call_columns.h"
 #include "platform/date_time.h"
 
 namespace velmora {
-
-/// The twelve stored columns of a call row, numbered as a parameter's target column
-/// (`Dir` at 7 before `Cost` at 8, unlike the call table's field order).
-enum class CallColumn : int {
-    Date,
-    Time,
-    Dlit,
-    In_Num,
-    Ext_Line,
-    Phone_Num,
-    Bill_Code,
-    Dir,
-    Cost,
-    Place,
-    Prop_1,
-    Prop_2,
-};
-
-/// Number of stored columns a call row fills.
-inline constexpr std::size_t callColumnCount = 12;
-
-/// The call table's field name of a column ("Date", "Time", ..., "Prop_2").
-std::string_view callColumnName(CallColumn column);
-
-/// Width of the call table's text field of a column; 0 for `Date`, a date field.
-int callColumnWidth(CallColumn column);
 
 /// One parsed call: the date and the other eleven columns as texts, not yet cut to the call
 /// table's widths. The texts point into the record, the template or the parser's buffers, so

@@ -1,11 +1,14 @@
 #include "import/call_table.h"
 
-#include "platform/dbase/table.h"
+#include "dbase/field_def.h"
+#include "dbase/index_def.h"
+#include "dbase/table.h"
 #include "platform/error.h"
 
 namespace velmora {
 
-CallTable::CallTable(const SystemFormats& formats) : m_table(std::make_unique<Table>(formats)) {}
+CallTable::CallTable(const SystemFormats& formats, TodayFn today)
+    : m_today(std::move(today)), m_table(std::make_unique<Table>(formats, m_today)) {}
 
 CallTable::~CallTable() {
     try {
@@ -16,21 +19,16 @@ CallTable::~CallTable() {
 }
 
 const std::vector<FieldDef>& CallTable::fields() {
-    static const std::vector<FieldDef> defs = {
-        FieldDef::date("Date"),
-        FieldDef::character("Time", 11),
-        FieldDef::character("Dlit", 11),
-        FieldDef::character("In_Num", 20),
-        FieldDef::character("Ext_Line", 20),
-        FieldDef::character("Phone_Num", 40),
-        FieldDef::character("Bill_Code", 20),
-        FieldDef::character("Cost", 20),
-        FieldDef::character("Dir", 20),
-        FieldDef::character("Place", 20),
-        FieldDef::character("Prop_1", 20),
-        FieldDef::character("Prop_2", 20),
-        FieldDef::character("Calc", 20),
-    };
+    static const std::vector<FieldDef> defs = [] {
+        std::vector<FieldDef> f(kCallTableFields);
+        for (const CallColumnDef& c : kCallColumns) {
+            if (c.field < 0) continue;
+            const std::string name(c.name);
+            f[static_cast<std::size_t>(c.field)] =
+                c.date ? FieldDef::date(name) : FieldDef::character(name, c.width);
+        }
+        return f;
+    }();
     return defs;
 }
 
@@ -41,7 +39,7 @@ const std::vector<IndexDef>& CallTable::indexes() {
 
 void CallTable::setFormats(const SystemFormats& formats) {
     if (isOpen()) throw EngineError("Формат даты нельзя менять у открытой таблицы");
-    m_table = std::make_unique<Table>(formats);
+    m_table = std::make_unique<Table>(formats, m_today);
 }
 
 void CallTable::create(const std::string& path) {
@@ -68,13 +66,7 @@ void CallTable::mapFields() {
         m_fieldOf.push_back(m_table->field(callColumnName(static_cast<CallColumn>(c))));
 }
 
-void CallTable::reopenForWriting() {
-    m_table->reopen(OpenMode::Writable);
-}
-
-void CallTable::backToReading() {
-    m_table->reopen(OpenMode::ReadOnly);
-}
+void CallTable::backToReading() { m_table->reopen(OpenMode::ReadOnly); }
 
 void CallTable::close() {
     m_table->setFiltered(false);
@@ -101,8 +93,14 @@ CallTable::Mode CallTable::mode() const {
     return m_table->isReadOnly() ? Mode::Reading : Mode::Writing;
 }
 
-const std::string& CallTable::path() const {
-    return m_table->path();
+const std::string& CallTable::path() const { return m_table->path(); }
+
+int CallTable::column(std::string_view name) const {
+    return m_table->isOpen() ? m_table->column(name) : -1;
+}
+
+std::string CallTable::displayText(std::size_t row, int column) const {
+    return m_table->text(m_table->recordAt(row), column);
 }
 
 std::int64_t CallTable::rowCount() const {

@@ -3,14 +3,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/call_row.h"
-#include "platform/dbase/field_def.h"
+#include "platform/date_time.h"
 #include "platform/system_formats.h"
 
 namespace velmora {
 
+// The engine's types stay out of this header, so that the GUI, which shows the call table,
+// never sees them.
+struct FieldDef;
+struct IndexDef;
 class Table;
 
 /// The call table of a call database: a dBASE table with the stored call columns and the
@@ -20,7 +25,8 @@ class CallTable final : public CallRowSink {
 public:
     enum class Mode { Closed, Reading, Writing };
 
-    explicit CallTable(const SystemFormats& formats = {});
+    /// `formats` and `today` as the engine's Table takes them.
+    CallTable(const SystemFormats& formats, TodayFn today);
     ~CallTable() override;
 
     /// The stored columns in table order: Date, Time, Dlit, In_Num, ..., Prop_2, Calc.
@@ -37,8 +43,6 @@ public:
     void openForWriting(const std::string& path);
     /// Opens the table at `path` read-only.
     void openForReading(const std::string& path);
-    /// The open table becomes writable.
-    void reopenForWriting();
     /// The open table's rows are made safe and it is opened again read-only.
     void backToReading();
     /// Switches the record filter off, writes out appended rows and closes the table.
@@ -54,6 +58,12 @@ public:
     const std::string& path() const;
     /// Rows shown: the live records, through the record filter while it is on.
     std::int64_t rowCount() const;
+    /// The number of the open table's column called `name` (a stored field or a looked-up
+    /// column); -1 when it has none or no table is open.
+    int column(std::string_view name) const;
+    /// What the grid shows in `column` of the visible row `row` (0-based): the trimmed cp1251
+    /// text, a date in the short date format, a looked-up value.
+    std::string displayText(std::size_t row, int column) const;
     /// The table itself, for the grid, the filters and the commands that walk it.
     Table& table() { return *m_table; }
     const Table& table() const { return *m_table; }
@@ -63,6 +73,7 @@ private:
     // may come from elsewhere: a missing column is an error before any row is written).
     void mapFields();
 
+    TodayFn m_today;
     std::unique_ptr<Table> m_table;
     /// The table's field of each call column, in CallColumn order.
     std::vector<int> m_fieldOf;

@@ -1,7 +1,5 @@
 #include "import/record_splitter.h"
 
-#include <unistd.h>
-#include <cerrno>
 #include <vector>
 
 namespace velmora {
@@ -26,7 +24,7 @@ std::string captionForReadFailure(Pending pending) {
 
 }  // namespace
 
-SplitOutcome splitRecords(int fd, std::int64_t size, std::int64_t startOffset,
+SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t startOffset,
                           const std::function<void(std::string_view)>& onRecord,
                           const std::function<void(int)>& onProgress) {
     SplitOutcome out;
@@ -49,17 +47,14 @@ SplitOutcome splitRecords(int fd, std::int64_t size, std::int64_t startOffset,
             static_cast<std::size_t>(std::min<std::int64_t>(kBlock, size - readPos));
         const std::size_t old = buffer.size();
         buffer.resize(old + want);
-        ssize_t got;
-        do {
-            got = ::pread(fd, buffer.data() + old, want, readPos);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) {
+        const std::size_t got = log.readAt(buffer.data() + old, want, readPos);
+        if (log.error() != 0) {
             out.formatErrorCaption = captionForReadFailure(pending);
             return out;
         }
-        buffer.resize(old + static_cast<std::size_t>(got));
+        buffer.resize(old + got);
         if (got == 0) break;  // the file became shorter than it was: stop at its end
-        readPos += got;
+        readPos += static_cast<std::int64_t>(got);
 
         for (; scan < buffer.size(); ++scan) {
             const char c = buffer[scan];

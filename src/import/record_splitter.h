@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
+
 namespace velmora {
 
 /// How the splitting of a log into records ended.
@@ -21,13 +23,13 @@ struct SplitOutcome {
 /// The message shown for a log that is not split into CR LF or LF CR lines.
 inline constexpr const char* kBadLogFormat = "Не правильный формат лог-файла!";
 
-/// Reads a log opened read-only and not locked, in large blocks, from `startOffset` up to
-/// `size` (the size taken when the command began; what is appended meanwhile waits for the
-/// next update). Every record ended by CR LF or LF CR is handed to `onRecord` in file order
-/// as soon as its line end is found; a final record without a whole line end is left for
-/// later. `onProgress` gets (line end position x 100) / size whenever that value changes.
-/// An exception from `onRecord` ends the splitting and passes on.
-SplitOutcome splitRecords(int fd, std::int64_t size, std::int64_t startOffset,
+/// Reads a log opened for reading (File::openForReading: read-only and not locked), in large
+/// blocks, from `startOffset` up to `size` (the size taken when the command began; what is appended
+/// meanwhile waits for the next update). Every record ended by CR LF or LF CR is handed to
+/// `onRecord` in file order as soon as its line end is found; a final record without a whole line
+/// end is left for later. `onProgress` gets (line end position x 100) / size whenever that value
+/// changes. An exception from `onRecord` ends the splitting and passes on.
+SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t startOffset,
                           const std::function<void(std::string_view)>& onRecord,
                           const std::function<void(int)>& onProgress);
 

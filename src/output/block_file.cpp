@@ -1,43 +1,35 @@
 #include "output/block_file.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace velmora {
 
-BlockFile::~BlockFile() {
-    if (m_file) std::fclose(m_file);
-}
+BlockFile::~BlockFile() = default;
 
 bool BlockFile::create(const std::string& path) {
-    errno = 0;
-    m_file = std::fopen(path.c_str(), "wb");
-    if (!m_file) {
-        fail(errno != 0 ? errno : EIO);
+    m_file = File::create(path);
+    if (!m_file.isOpen()) {
+        fail(m_file.error() != 0 ? m_file.error() : EIO);
         return false;
     }
-    // Blocks are already large: the stream's own buffer would only copy them once more.
-    std::setvbuf(m_file, nullptr, _IONBF, 0);
+    m_written = 0;
     m_buffer.reserve(kBlockBytes + 4096);
     return true;
 }
 
 void BlockFile::writeBuffer() {
     if (!failed() && !m_buffer.empty()) {
-        errno = 0;
-        if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size()) {
-            fail(errno != 0 ? errno : EIO);
-        }
+        const std::size_t n = m_file.writeAt(m_buffer.data(), m_buffer.size(), m_written);
+        m_written += n;
+        if (n != m_buffer.size()) fail(m_file.error() != 0 ? m_file.error() : EIO);
     }
     m_buffer.clear();
 }
 
 bool BlockFile::finish() {
-    if (!m_file) return false;
+    if (!m_file.isOpen()) return false;
     writeBuffer();
-    errno = 0;
-    if (std::fclose(m_file) != 0 && !failed()) fail(errno != 0 ? errno : EIO);
-    m_file = nullptr;
+    if (!m_file.close() && !failed()) fail(m_file.error() != 0 ? m_file.error() : EIO);
     return !failed();
 }
 
@@ -45,6 +37,6 @@ void BlockFile::fail(int error) {
     if (m_error == 0) m_error = error;
 }
 
-std::string BlockFile::errorText() const { return m_error ? std::strerror(m_error) : ""; }
+std::string BlockFile::errorText() const { return m_error ? systemErrorText(m_error) : ""; }
 
 }  // namespace velmora

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/file.h"
 
 namespace velmora {
 
@@ -49,7 +51,8 @@ private:
     void writeBuffer();
     void fail(int error);
 
-    std::FILE* m_file = nullptr;
+    File m_file;
+    std::uint64_t m_written = 0;
     std::string m_buffer;
     int m_error = 0;
 };

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "dbase/table.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
 

@@ -14,10 +14,10 @@
 #include <cstddef>
 #include <string>
 
+#include "dbase/row_list.h"
 #include "output/output_columns.h"
 #include "output/report_layout.h"
 #include "platform/date_time.h"
-#include "platform/dbase/row_list.h"
 #include "platform/system_formats.h"
 
 namespace velmora {

@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
+#include "dbase/table.h"
 #include "output/block_file.h"
 #include "output/output_columns.h"
-#include "platform/dbase/table.h"
 #include "platform/error.h"
 
 namespace velmora {

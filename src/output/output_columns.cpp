@@ -1,21 +1,8 @@
 #include "output/output_columns.h"
 
+#include "import/call_columns.h"
+
 namespace velmora {
-namespace {
-
-constexpr std::array<std::string_view, kOutputColumnCount> kStoredNames = {
-    "Date",      "Time", "Dlit", "In_Num", "Ext_Line", "Phone_Num",
-    "Bill_Code", "Cost", "Dir",  "Place",  "Prop_1",   "Prop_2"};
-
-struct Slot {
-    OutputColumn source;
-    std::string_view substituted;
-};
-constexpr std::array<Slot, 3> kSlots = {{{OutputColumn::In_Num, "Calc"},
-                                         {OutputColumn::Ext_Line, "Ext_Line_Zam"},
-                                         {OutputColumn::Phone_Num, "Phone_Num_Zam"}}};
-
-}  // namespace
 
 const std::array<OutputColumn, kOutputColumnCount>& outputColumns() {
     static const std::array<OutputColumn, kOutputColumnCount> columns = [] {
@@ -27,14 +14,22 @@ const std::array<OutputColumn, kOutputColumnCount>& outputColumns() {
 }
 
 std::string_view storedColumnName(OutputColumn column) {
-    return kStoredNames[static_cast<std::size_t>(column)];
+    for (const CallColumnDef& c : kCallColumns) {
+        if (c.field == static_cast<int>(column)) return c.name;
+    }
+    return {};
 }
 
 std::string_view reportColumnName(OutputColumn column, const BoundFlags& bound) {
-    for (std::size_t slot = 0; slot < kSlots.size(); ++slot) {
-        if (kSlots[slot].source == column && bound[slot]) return kSlots[slot].substituted;
+    const std::string_view stored = storedColumnName(column);
+    // The substituted columns in their order are the binding slots in theirs.
+    std::size_t slot = 0;
+    for (const CallColumnDef& c : kCallColumns) {
+        if (c.substitutes.empty()) continue;
+        if (c.substitutes == stored && bound[slot]) return c.name;
+        ++slot;
     }
-    return storedColumnName(column);
+    return stored;
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,5 +64,9 @@ int weekday(const Date& date);
 
 /// Today's date from the system clock (local time).
 Date today();
+
+/// Where an object that outlives one command takes today's date from: `today` in the
+/// program, a fixed date in tests.
+using TodayFn = std::function<Date()>;
 
 }  // namespace velmora

@@ -1,55 +1,47 @@
 #include "platform/text_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/error.h"
+#include "platform/file.h"
 
 namespace velmora {
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const File file = File::openForReading(path);
+    if (!file.isOpen()) return std::nullopt;
     std::string data;
-    char buf[1 << 16];
+    char block[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
+        const std::size_t n = file.readAt(block, sizeof block, data.size());
+        if (file.error() != 0) return std::nullopt;
         if (n == 0) break;
-        data.append(buf, static_cast<std::size_t>(n));
+        data.append(block, n);
     }
-    ::close(fd);
     return data;
 }
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string tmp = path + ".tmp";
-    auto fail = [&](int err) {
-        ::unlink(tmp.c_str());
-        throw Error("Не удалось записать файл " + path + ": " + std::strerror(err));
+    const auto fail = [&](const std::string& reason) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        throw Error("Не удалось записать файл " + path + ": " + reason);
     };
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw Error("Не удалось записать файл " + path + ": " + std::strerror(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {  // a write of nothing is a full disk, not a reason to try forever
-            const int err = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            fail(err);
-        }
-        done += static_cast<std::size_t>(n);
+    File file = File::create(tmp);
+    if (!file.isOpen()) throw Error("Не удалось записать файл " + path + ": " + file.errorText());
+    if (file.writeAt(bytes.data(), bytes.size(), 0) != bytes.size() || !file.sync() ||
+        !file.close()) {
+        fail(file.errorText());
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) fail(errno);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) fail(errno);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) fail(systemErrorText(errno));
+    // Without this the rename itself may not survive a crash, and the old file comes back.
+    if (!syncFolder(std::filesystem::path(path).parent_path().string())) {
+        throw Error("Не удалось записать файл " + path + ": " + systemErrorText(errno));
+    }
 }
 
 }  // namespace velmora

@@ -6,11 +6,13 @@
 
 namespace velmora {
 
-/// Reads a whole file into memory; empty when it cannot be opened or read.
+/// Reads a whole file into memory; empty when it cannot be opened or read. A file too big for
+/// memory throws std::bad_alloc.
 std::optional<std::string> readWholeFile(const std::string& path);
 
-/// Writes bytes to a temporary file beside `path` and renames it over `path`, so a crash
-/// never leaves a half-written file. Throws Error naming the file on failure.
+/// Writes bytes to a temporary file beside `path`, syncs it, renames it over `path` and syncs
+/// the folder, so that a crash leaves the old file or the new one, whole. The only
+/// replace-by-rename of the program. Throws Error naming the file on failure.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/call_columns.h"
 #include "platform/system_formats.h"
 #include "substitution/substitution_map.h"
 
@@ -15,22 +16,31 @@ inline constexpr int kSlotCount = 3;
 
 /// A binding slot's fixed description.
 struct BindingSlotInfo {
-    /// The slot's item in the binding dialog, and the title of both its grid columns.
-    const char* caption;
+    /// The slot's item in the binding dialog, and the title of both its grid columns (UTF-8).
+    std::string_view caption;
     /// The call column whose text is looked up.
-    const char* sourceColumn;
+    std::string_view sourceColumn;
     /// The computed column that shows the substituted text.
-    const char* substitutedColumn;
-    /// Width (and minimum width) of the substituted grid column while it is shown.
+    std::string_view substitutedColumn;
+    /// Width (and minimum width) of the substituted grid column while it is shown: its
+    /// source column's.
     int width;
 };
 
-/// The slots in slot order.
-inline constexpr std::array<BindingSlotInfo, kSlotCount> kBindingSlotInfo = {{
-    {"Внутренний номер", "In_Num", "Calc", 99},
-    {"Внешняя линия", "Ext_Line", "Ext_Line_Zam", 84},
-    {"Телефонный номер", "Phone_Num", "Phone_Num_Zam", 105},
-}};
+/// The slots in slot order, one per substituted column of the call table's schema.
+inline constexpr std::array<BindingSlotInfo, kSlotCount> kBindingSlotInfo = [] {
+    std::array<BindingSlotInfo, kSlotCount> slots{};
+    std::size_t slot = 0;
+    for (const CallColumnDef& substituted : kCallColumns) {
+        if (substituted.substitutes.empty()) continue;
+        for (const CallColumnDef& source : kCallColumns) {
+            if (source.name != substituted.substitutes) continue;
+            slots.at(slot++) = {source.grid.title, source.name, substituted.name,
+                                source.grid.width};
+        }
+    }
+    return slots;
+}();
 
 /// Substituted texts are cut to this many characters.
 inline constexpr std::size_t kSubstitutedWidth = 20;

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "platform/error.h"
 #include "platform/text_file.h"
 
@@ -31,7 +31,7 @@ std::string readBuilt(const fs::path& file) {
 
 void replaceTable(const std::string& path, const std::vector<FieldDef>& fields,
                   const std::vector<IndexDef>& indexes, const std::function<void(Table&)>& fill,
-                  const SystemFormats& formats) {
+                  const TodayFn& today, const SystemFormats& formats) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     // The staged table keeps the target's file name: its index file records that name.
@@ -45,7 +45,7 @@ void replaceTable(const std::string& path, const std::vector<FieldDef>& fields,
 
     const fs::path staged = staging / target.filename();
     {
-        Table table(formats);
+        Table table(formats, today);
         table.create(staged.string(), fields, indexes);
         fill(table);
         table.close();

@@ -113,7 +113,8 @@ bool SubstitutionEditorModel::isEmptyTable() const {
     return m_lines.empty() || (m_lines.size() == 1 && m_lines.front() == "=");
 }
 
-bool SubstitutionEditorModel::confirm(Prompts& prompts, const ZonesWriter& writeZones) {
+bool SubstitutionEditorModel::confirm(Prompts& prompts, const TodayFn& today,
+                                      const ZonesWriter& writeZones) {
     if (isEmptyTable()) {
         prompts.message("Таблица пуста!", "Сообщение");
         return false;
@@ -140,7 +141,7 @@ bool SubstitutionEditorModel::confirm(Prompts& prompts, const ZonesWriter& write
                 return false;  // the question was closed without an answer
             }
         }
-        writePairs(*path, pairs(), mode);
+        writePairs(*path, pairs(), mode, today);
         return true;
     } catch (const Error& e) {
         prompts.showError(e.what());

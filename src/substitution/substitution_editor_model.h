@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/date_time.h"
 #include "platform/prompts.h"
 #include "substitution/substitution_map.h"
 
@@ -77,9 +78,9 @@ public:
 
     /// "ОК". Refuses an empty table. Zones mode hands the pairs to `writeZones`; the other
     /// modes ask for a file (an existing one is replaced after "Yes", appended to after "No")
-    /// and write the pairs there. Errors are shown and keep the editor open. Returns whether
-    /// the editor closes.
-    bool confirm(Prompts& prompts, const ZonesWriter& writeZones = {});
+    /// and write the pairs there, dated by `today`. Errors are shown and keep the editor open.
+    /// Returns whether the editor closes.
+    bool confirm(Prompts& prompts, const TodayFn& today, const ZonesWriter& writeZones = {});
 
 private:
     bool isEmptyTable() const;

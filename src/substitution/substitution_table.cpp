@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
+#include "dbase/table.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
 #include "platform/error.h"
 #include "substitution/staged_table.h"
 
@@ -106,24 +106,26 @@ void writeKeysValues(Table& table, const std::vector<KeyValue>& pairs) {
 }
 
 std::vector<KeyValue> readTablePairs(const std::string& path, const SystemFormats& formats) {
-    Table table(formats);
+    Table table(formats, {});  // only read: no date needed
     table.open(path);
     return readPairs(table, 0, table.fields().size() > 1 ? 1 : -1);
 }
 
 std::vector<KeyValue> readSlotTable(const std::string& path, const SystemFormats& formats) {
-    Table table(formats);
+    Table table(formats, {});  // only read: no date needed
     table.open(path);
     return readKeysValues(table);
 }
 
-void writePairs(const std::string& path, const std::vector<KeyValue>& pairs, PairWrite mode) {
+void writePairs(const std::string& path, const std::vector<KeyValue>& pairs, PairWrite mode,
+                const TodayFn& today) {
     if (mode == PairWrite::Replace) {
-        replaceTable(path, substitutionFields(), {},
-                     [&](Table& table) { writeKeysValues(table, pairs); });
+        replaceTable(
+            path, substitutionFields(), {}, [&](Table& table) { writeKeysValues(table, pairs); },
+            today);
         return;
     }
-    Table table;
+    Table table({}, today);
     table.open(path, OpenMode::Writable);
     const int keys = characterField(table, "Keys");
     const int values = characterField(table, "Values");

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dbase/field_def.h"
+#include "dbase/field_def.h"
+#include "platform/date_time.h"
 #include "platform/system_formats.h"
 #include "substitution/substitution_map.h"
 
@@ -60,7 +61,8 @@ enum class PairWrite {
 /// with character fields Keys and Values; texts then go in cut to those fields' widths. Before
 /// anything is appended the pairs are checked against every unique index tag of that table,
 /// so that no row is refused half-way. Throws EngineError naming the table when it cannot be
-/// written; an append then keeps the rows it had.
-void writePairs(const std::string& path, const std::vector<KeyValue>& pairs, PairWrite mode);
+/// written; an append then keeps the rows it had. The headers carry the date `today` gives.
+void writePairs(const std::string& path, const std::vector<KeyValue>& pairs, PairWrite mode,
+                const TodayFn& today);
 
 }  // namespace velmora

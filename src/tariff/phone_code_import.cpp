@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "platform/error.h"
 #include "platform/text_file.h"
 #include "substitution/staged_table.h"
@@ -66,7 +66,7 @@ PhoneCodeImport importPhoneCodes(ReferenceData& data, std::string_view bytes,
         progress(percent);
     };
     try {
-        replaceTable(data.paths().codes, phoneCodeFields(), phoneCodeIndexes(), [&](Table& table) {
+        const auto fill = [&](Table& table) {
             progress(0);
             const int code = table.field("City_Code");
             const int name = table.field("City_Name");
@@ -85,7 +85,8 @@ PhoneCodeImport importPhoneCodes(ReferenceData& data, std::string_view bytes,
                 }
                 report(static_cast<int>(std::min<unsigned long long>(100, next * 100ULL / total)));
             });
-        });
+        };
+        replaceTable(data.paths().codes, phoneCodeFields(), phoneCodeIndexes(), fill, data.today());
         data.openCodes();
     } catch (...) {
         progress(0);

@@ -1,6 +1,6 @@
 #include "tariff/phone_codes.h"
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 
 namespace velmora {
 

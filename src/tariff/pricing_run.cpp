@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 
 namespace velmora {
 namespace {

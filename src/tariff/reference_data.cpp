@@ -35,13 +35,15 @@ void recreatePhoneCodeTable(ReferenceData& data) {
         }
     }
     data.codes().close();
-    replaceTable(path, phoneCodeFields(), phoneCodeIndexes(), [](Table&) {});
+    replaceTable(
+        path, phoneCodeFields(), phoneCodeIndexes(), [](Table&) {}, data.today());
     data.openCodes();
 }
 
 }  // namespace
 
-ReferenceData::ReferenceData(const SystemFormats& formats) : m_zones(formats), m_codes(formats) {}
+ReferenceData::ReferenceData(const SystemFormats& formats, TodayFn today)
+    : m_today(std::move(today)), m_zones(formats, m_today), m_codes(formats, m_today) {}
 
 void ReferenceData::openCodes() {
     requirePaths(*this);
@@ -137,8 +139,9 @@ bool replaceZones(ReferenceData& data, const std::vector<KeyValue>& pairs, Promp
             kCaption);
         return false;
     }
-    replaceTable(data.paths().zones, zoneFields(), zoneIndexes(),
-                 [&](Table& table) { writeKeysValues(table, pairs); });
+    replaceTable(
+        data.paths().zones, zoneFields(), zoneIndexes(),
+        [&](Table& table) { writeKeysValues(table, pairs); }, data.today());
     data.openZones();
     if (!data.codes().isOpen()) data.openCodes();
     data.rebuildPhoneCodes();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "platform/install_folder.h"
 #include "platform/prompts.h"
 #include "platform/system_formats.h"
@@ -19,7 +19,8 @@ namespace velmora {
 /// local call cost. Not copyable: the phone code table looks up in the zone table beside it.
 class ReferenceData {
 public:
-    explicit ReferenceData(const SystemFormats& formats = {});
+    /// The tables show dates in `formats`; what the reference data writes is dated by `today`.
+    ReferenceData(const SystemFormats& formats, TodayFn today);
     ReferenceData(const ReferenceData&) = delete;
     ReferenceData& operator=(const ReferenceData&) = delete;
 
@@ -37,6 +38,9 @@ public:
     void openCodes();
     /// Opens the zone table at paths().zones (see openZoneTable).
     void openZones();
+
+    /// Where what the reference data writes takes its date from.
+    const TodayFn& today() const { return m_today; }
 
     /// The prefix list in order.
     const std::vector<CCodes>& prefixes() const { return m_prefixes; }
@@ -58,6 +62,7 @@ public:
     void close();
 
 private:
+    TodayFn m_today;
     ReferencePaths m_paths;
     Table m_zones;
     Table m_codes;

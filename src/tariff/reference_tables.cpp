@@ -1,6 +1,6 @@
 #include "tariff/reference_tables.h"
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "platform/error.h"
 #include "substitution/substitution_table.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase/field_def.h"
+#include "dbase/field_def.h"
+#include "dbase/index_def.h"
 #include "platform/install_folder.h"
 
 namespace velmora {

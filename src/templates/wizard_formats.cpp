@@ -15,10 +15,14 @@ template <typename List>
 const List& byKind(ItemKind kind, const List& date, const List& time, const List& duration) {
     static const List none;
     switch (kind) {
-        case ItemKind::Date: return date;
-        case ItemKind::Time: return time;
-        case ItemKind::Duration: return duration;
-        default: return none;
+        case ItemKind::Date:
+            return date;
+        case ItemKind::Time:
+            return time;
+        case ItemKind::Duration:
+            return duration;
+        default:
+            return none;
     }
 }
 

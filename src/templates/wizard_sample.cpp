@@ -1,8 +1,9 @@
 #include "templates/wizard_sample.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "platform/file.h"
 
 namespace velmora {
 namespace {
@@ -34,21 +35,21 @@ SampleLine sampleLineFrom(std::string_view head, std::uintmax_t fileSize) {
 SampleLine readSampleLine(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return cannotOpen();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return cannotOpen();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) return cannotOpen();
+    // A sample is a log that its exchange may still be writing: read-only, never locked.
+    const File file = File::openForReading(path);
+    const std::int64_t size = file.isOpen() ? file.size() : -1;
+    if (size < 0) return cannotOpen();
 
     // Read until the byte after the first line end is in, the file gives no more, or the
     // line is already too long to be a log line.
     std::string head;
     char chunk[4096];
     std::size_t searched = 0;
-    while (in && head.size() <= kMaxSampleLineBytes + 1) {
-        in.read(chunk, sizeof chunk);
-        head.append(chunk, static_cast<std::size_t>(in.gcount()));
+    while (head.size() <= kMaxSampleLineBytes + 1) {
+        const std::size_t got = file.readAt(chunk, sizeof chunk, head.size());
+        if (file.error() != 0) return cannotOpen();
+        if (got == 0) break;
+        head.append(chunk, got);
         const std::size_t end = head.find_first_of("\r\n", searched);
         if (end != std::string::npos && end + 1 < head.size()) break;
         searched = end != std::string::npos ? end : head.size();

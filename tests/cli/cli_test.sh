@@ -44,6 +44,15 @@ check "missing template message" "Ошибка: Невозможно откры�
 check "count of a missing table fails" 1 $?
 "$cli" frobnicate >/dev/null 2>&1
 check "unknown command" 2 $?
+for args in "count --table $dir/t.dbf --frob" "count --table $dir/t.dbf --table $dir/t.dbf" \
+            "count stray" "count --table" "count --append" \
+            "create --table $dir/w.dbf --template $dir/a.atc --log $dir/a.log --append --append"; do
+  # shellcheck disable=SC2086
+  "$cli" $args >/dev/null 2>"$dir/err"
+  check "usage error: $args" 2 $?
+  check "usage shown: $args" yes "$(grep -q '^usage:' "$dir/err" && echo yes)"
+done
+check "nothing created by a refused command" no "$([[ -e $dir/w.dbf ]] && echo yes || echo no)"
 "$cli" --help >/dev/null
 check "help" 0 $?
 

@@ -6,30 +6,16 @@
 
 #include <fstream>
 
+#include "dbase/table.h"
 #include "import/companion_file.h"
-#include "platform/dbase/table.h"
 #include "platform/error.h"
 #include "platform/file_time.h"
+#include "support/recording_view.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
-
-// Records what the commands did to the main window.
-class RecordingView : public MainView {
-public:
-    void enterDatabaseOpenState() override { databaseOpen = true; }
-    void enterNoDatabaseState() override { databaseOpen = false; }
-    void setCallCount(long long n) override { count = n; }
-    void updateScrollRange(bool open) override { scrollRangeOpen = open; }
-    void showCallTable() override { ++shown; }
-
-    bool databaseOpen = false;
-    long long count = -1;
-    std::optional<bool> scrollRangeOpen;
-    int shown = 0;
-};
 
 // Offsets 0-7 date, 9-13 time, 15-19 extension, 21-31 dialled number.
 constexpr const char* kTemplate =
@@ -77,7 +63,7 @@ protected:
 
     test::TempDir dir;
     test::ScriptedPrompts prompts;
-    RecordingView view;
+    test::RecordingView view;
     AppState state;
     std::string templatePath;
     std::string tablePath;
@@ -162,7 +148,7 @@ TEST_F(CallDatabaseTest, EarlyEndsLeaveTheTableOpenForWritingWithoutCompanion) {
     ASSERT_TRUE(std::filesystem::exists(dir.file("Bases/calls.prm")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingView v;
+        test::RecordingView v;
         chooseFiles(log(c.logBytes));
         prompts.expectMessage(c.message, c.caption);
 
@@ -304,7 +290,7 @@ TEST_F(CallDatabaseTest, OpenWithoutCompanionNamesThePrmPath) {
     closeDatabase(state, view);
     std::filesystem::remove(dir.file("Bases/calls.prm"));
 
-    RecordingView v;
+    test::RecordingView v;
     prompts.expectOpenFile(tablePath).expectMessage(
         "Файл " + dir.file("Bases/calls.prm") + " не найден!", "Сообщение");
     EXPECT_FALSE(openDatabase(state, prompts, v));

@@ -4,18 +4,18 @@
 
 #include <filesystem>
 
-#include "commands/fake_settings.h"
+#include "support/current_folder.h"
+#include "support/fake_settings.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
 
-// Restores the process's current folder, which start-up changes.
 class StartupTest : public ::testing::Test {
 protected:
-    ~StartupTest() override { std::filesystem::current_path(m_cwd); }
     test::TempDir dir;
+    test::CurrentFolderGuard cwd;  // start-up makes the installation folder current
     test::ScriptedPrompts prompts;
     AppState state;
     SystemFormats formats = [] {
@@ -23,9 +23,6 @@ protected:
         f.timeSeparator = '.';
         return f;
     }();
-
-private:
-    std::filesystem::path m_cwd = std::filesystem::current_path();
 };
 
 TEST_F(StartupTest, CompleteInstallation) {
@@ -82,6 +79,29 @@ TEST_F(StartupTest, EmptyPathValueStillReadsUnderTheGivenRoot) {
     prompts.expectMessage("Файл /Tel_Codes/Country_Codes.txt не найден!", "Сообщение");
     EXPECT_EQ(runStartup(state, test::FakeSettings(""), formats, prompts),
               StartupOutcome::PrefixFileMissing);
+}
+
+// The GUI's start-up and the CLI both begin here: conversions, the application's time
+// separator and the call table's dates all follow the formats given.
+TEST(SystemFormats, AppliedToTheStateAndTheCallTable) {
+    test::TempDir dir;
+    SystemFormats us;
+    us.shortDateFormat = "M/d/yyyy";
+    us.dateSeparator = '/';
+    us.timeSeparator = '.';
+    us.decimalSeparator = '.';
+    AppState state;
+    applySystemFormats(state, us);
+    EXPECT_EQ(state.formats.shortDateFormat, "M/d/yyyy");
+    EXPECT_EQ(state.formats.decimalSeparator, '.');
+    EXPECT_EQ(state.timeSeparator, '.');
+
+    state.callTable.create(dir.file("calls.dbf"));
+    CallRow row;
+    row.date = Date{2003, 3, 15};
+    state.callTable.append(row);
+    state.callTable.backToReading();
+    EXPECT_EQ(state.callTable.displayText(0, state.callTable.column("Date")), "3/15/2003");
 }
 
 TEST(LogFileAlias, PointsAtTheFolderOfTheChosenFile) {

@@ -5,6 +5,7 @@
 #include "filter/column_expression.h"
 #include "platform/error.h"
 #include "small_call_table.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -47,7 +48,7 @@ protected:
                                     call(std::nullopt, {{kInNumColumn, "101"}})});
     }
     test::TempDir dir;
-    Table table;
+    Table table{{}, test::fixedToday};
 };
 
 TEST_F(ApplyFilterTextTest, AppliesWithOrWithoutReopening) {

@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "small_call_table.h"
 #include "substitution/substitution_map.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -179,7 +180,7 @@ protected:
     }
 
     test::TempDir dir;
-    Table table;
+    Table table{{}, test::fixedToday};
 };
 
 TEST_F(RecordFilterTableTest, CostRangeComparesText) {

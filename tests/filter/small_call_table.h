@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "dbase/table.h"
 #include "filter/filter_state.h"
 #include "platform/date_time.h"
-#include "platform/dbase/table.h"
 
 namespace velmora::test {
 

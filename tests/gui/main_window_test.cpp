@@ -7,25 +7,39 @@
 #include <QTableView>
 #include <QTest>
 
-#include <filesystem>
+#include <memory>
 
+#include "dbase/table.h"
 #include "gui/main_window.h"
 #include "gui/support/qt_test_support.h"
-#include "platform/dbase/table.h"
+#include "support/current_folder.h"
+#include "support/fake_settings.h"
 #include "support/scripted_prompts.h"
+#include "support/scripted_windows.h"
 #include "support/temp_dir.h"
+#include "templates/wizard_model.h"
 
 namespace velmora {
 namespace {
 
-class FixedSettings : public SettingsStore {
-public:
-    explicit FixedSettings(std::optional<std::string> path) : m_path(std::move(path)) {}
-    bool hasSettingsKey() const override { return m_path.has_value(); }
-    std::string installPath() const override { return m_path.value_or(""); }
+// A main window over a fresh installation folder, with scripted prompts and windows; the
+// current folder that start-up changes is put back before the folder goes.
+struct Setup {
+    test::TempDir dir;
+    test::CurrentFolderGuard cwd;
+    test::ScriptedPrompts prompts;
+    test::ScriptedWindows windows;
+    std::unique_ptr<TForm1> window;
 
-private:
-    std::optional<std::string> m_path;
+    TForm1& start(const SettingsStore& settings) {
+        window = std::make_unique<TForm1>(settings, SystemFormats{}, prompts, windows);
+        return *window;
+    }
+    /// Installed in dir, with `prefixes` as the prefix file.
+    TForm1& startInstalled(std::string_view prefixes = "") {
+        dir.write("Tel_Codes/Country_Codes.txt", prefixes);
+        return start(test::FakeSettings(dir.path()));
+    }
 };
 
 bool enabled(TForm1& w, const char* name) { return w.action(name)->isEnabled(); }
@@ -35,21 +49,17 @@ bool enabled(TForm1& w, const char* name) { return w.action(name)->isEnabled(); 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        test::reportPromptFailuresToQtTest();
-        m_cwd = std::filesystem::current_path();
-    }
-    void cleanup() { std::filesystem::current_path(m_cwd); }
+    void initTestCase() { test::reportPromptFailuresToQtTest(); }
+    void init() { m_setup = std::make_unique<Setup>(); }
+    void cleanup() { m_setup.reset(); }
 
     void opensWithMenuAndStatusAfterCompleteStartup() {
-        test::TempDir dir;
-        dir.write("Tel_Codes/Country_Codes.txt", "8;10;");
-        test::ScriptedPrompts prompts;
-        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        TForm1& w = s().startInstalled("8;10;");
         QCOMPARE(w.startupOutcome(), StartupOutcome::Complete);
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("Анализатор лог-файлов")));
         QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0 Звонков"));
         QCOMPARE(w.findChild<QProgressBar*>("ProgressBar1")->maximum(), 100);
+        QCOMPARE(w.progressBar(), w.findChild<QProgressBar*>("ProgressBar1"));
         QVERIFY(w.findChild<QWidget*>("Panel1")->isHidden());
 
         for (const char* on : {"N1", "N2", "N3", "N7", "N8", "N9", "N13", "N5", "N6", "N10", "N14",
@@ -66,34 +76,28 @@ private slots:
     }
 
     void opensEvenWhenNotInstalledAndExitEnds() {
-        test::ScriptedPrompts prompts;
-        prompts.expectMessage(
+        s().prompts.expectMessage(
             "Программа установлена некорректно! Пожалуйста переустановите программу", "Сообщение");
-        TForm1 w(FixedSettings(std::nullopt), SystemFormats{}, &prompts);
+        TForm1& w = s().start(test::FakeSettings());
         QCOMPARE(w.startupOutcome(), StartupOutcome::NotInstalled);
         QVERIFY(!w.state().prefixList);
         w.show();
         w.action("N7")->trigger();
         QVERIFY(!w.isVisible());
-        prompts.verifyAllShown();
+        s().prompts.verifyAllShown();
     }
 
     void opensWhenThePrefixFileIsMissing() {
-        test::TempDir dir;
-        test::ScriptedPrompts prompts;
-        prompts.expectMessage("Файл " + dir.path() + "/Tel_Codes/Country_Codes.txt не найден!",
-                              "Сообщение");
-        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        s().prompts.expectMessage(
+            "Файл " + s().dir.path() + "/Tel_Codes/Country_Codes.txt не найден!", "Сообщение");
+        TForm1& w = s().start(test::FakeSettings(s().dir.path()));
         QCOMPARE(w.startupOutcome(), StartupOutcome::PrefixFileMissing);
         QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("0 Звонков"));
-        prompts.verifyAllShown();
+        s().prompts.verifyAllShown();
     }
 
     void commandStatesFollowTheTransitions() {
-        test::TempDir dir;
-        dir.write("Tel_Codes/Country_Codes.txt", "");
-        test::ScriptedPrompts prompts;
-        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        TForm1& w = s().startInstalled();
 
         w.enterDatabaseOpenState();
         for (const char* on : {"N16", "N17", "N4", "N12", "N15", "N20", "N30"})
@@ -129,15 +133,14 @@ private slots:
     }
 
     void createOpenAndCloseThroughTheMenu() {
-        test::TempDir dir;
-        dir.write("Tel_Codes/Country_Codes.txt", "");
+        test::TempDir& dir = s().dir;
         const std::string atc = dir.write("ATC/a.atc", "0\n8\n1\n1\n.DD.MM.YY\n9\n3\n4\n0\n");
         const std::string log =
             dir.write("Logs/a.log", "15.03.03 101\r\n16.03.03 102\r\nheader line\r\n");
         InstallFolder(dir.path()).createAll();
         const std::string table = dir.file("Bases/calls.dbf");
-        test::ScriptedPrompts prompts;
-        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        TForm1& w = s().startInstalled();
+        test::ScriptedPrompts& prompts = s().prompts;
         auto* grid = w.findChild<QTableView*>("DBGridEh1");
         auto* label = w.findChild<QLabel*>("Label2");
 
@@ -157,12 +160,12 @@ private slots:
         w.state().callTable.table().setFiltered(true);
         w.showCallTable();
         QCOMPARE(grid->model()->rowCount(), 1);
-        w.setFilterBarShown(true);
-        w.setFilterBarShown(false);
+        w.action("N15")->trigger();
+        w.action("N15")->trigger();
         QVERIFY(!w.state().callTable.table().isFiltered());
         QCOMPARE(grid->model()->rowCount(), 2);
 
-        w.setFilterBarShown(true);
+        w.action("N15")->trigger();
         w.action("N4")->trigger();
         QCOMPARE(label->text(), QStringLiteral("0 Звонков"));
         QCOMPARE(grid->model()->rowCount(), 0);
@@ -177,30 +180,42 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("2 Звонков"));
     }
 
+    // The template commands open the wizard through the windows port, in its mode and on the
+    // installation folder; nothing runs modally here.
+    void templateCommandsOpenTheWizard() {
+        TForm1& w = s().startInstalled();
+        std::string folder;
+        s().windows.expectTemplateWizard(WizardMode::NewTemplate)
+            .expectTemplateWizard(WizardMode::EditTemplate,
+                                  [&](const InstallFolder& f) { folder = f.root(); });
+        w.action("N9")->trigger();
+        w.action("N13")->trigger();
+        s().windows.verifyAllShown();
+        QCOMPARE(s().windows.opened.size(), std::size_t{2});
+        QCOMPARE(folder, s().dir.path());
+    }
+
     void columnWidthsStayWithinTheirLimits() {
-        test::TempDir dir;
-        dir.write("Tel_Codes/Country_Codes.txt", "");
-        test::ScriptedPrompts prompts;
-        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        TForm1& w = s().startInstalled();
         auto* grid = w.findChild<QTableView*>("DBGridEh1");
         grid->setColumnWidth(0, 200);
         QCOMPARE(grid->columnWidth(0), 80);
         grid->setColumnWidth(3, 10);
         QCOMPARE(grid->columnWidth(3), 99);
         QVERIFY(grid->isColumnHidden(4));
+        QCOMPARE(grid->model()->headerData(4, Qt::Horizontal).toString(),
+                 QStringLiteral("Внутренний номер"));
     }
 
     void callCountLabel() {
-        test::TempDir dir;
-        dir.write("Tel_Codes/Country_Codes.txt", "");
-        test::ScriptedPrompts prompts;
-        TForm1 w(FixedSettings(dir.path()), SystemFormats{}, &prompts);
+        TForm1& w = s().startInstalled();
         w.setCallCount(1234567);
         QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("1234567 Звонков"));
     }
 
 private:
-    std::filesystem::path m_cwd;
+    Setup& s() { return *m_setup; }
+    std::unique_ptr<Setup> m_setup;
 };
 
 }  // namespace velmora

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <vector>
 
+#include "platform/file.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -21,13 +19,12 @@ struct Split {
 Split split(std::string_view log, std::int64_t start = 0) {
     test::TempDir dir;
     const std::string path = dir.write("a.log", log);
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    const File file = File::openForReading(path);
     Split s;
     s.outcome = splitRecords(
-        fd, static_cast<std::int64_t>(log.size()), start,
+        file, static_cast<std::int64_t>(log.size()), start,
         [&](std::string_view r) { s.records.emplace_back(r); },
         [&](int p) { s.progress.push_back(p); });
-    ::close(fd);
     return s;
 }
 
@@ -91,11 +88,10 @@ TEST(RecordSplitting, RecordsLongerThanABlockAndThanAnyOldBuffer) {
 TEST(RecordSplitting, FileShorterThanTheSizeTakenStopsAtItsEnd) {
     test::TempDir dir;
     const std::string path = dir.write("a.log", "ab\r\ncd");
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    const File file = File::openForReading(path);
     Records records;
     const auto out = splitRecords(
-        fd, 100, 0, [&](std::string_view r) { records.emplace_back(r); }, [](int) {});
-    ::close(fd);
+        file, 100, 0, [&](std::string_view r) { records.emplace_back(r); }, [](int) {});
     EXPECT_EQ(records, Records{"ab"});
     EXPECT_EQ(out.nextOffset, 4);
     EXPECT_TRUE(out.ok());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/call_table_fixture.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -34,7 +35,7 @@ SystemFormats withSeparator(char decimalSeparator) {
 class CallReportTest : public ::testing::Test {
 protected:
     void make(const std::vector<TestCall>& calls, const SystemFormats& formats = {}) {
-        table = std::make_unique<Table>(formats);
+        table = std::make_unique<Table>(formats, test::fixedToday);
         test::createCallTable(*table, m_dir.file("calls.dbf"), calls);
         table->reopen(OpenMode::ReadOnly);
     }
@@ -98,7 +99,7 @@ TEST_F(CallReportTest, LinesShowTheVisibleRowsAndFollowTheBindings) {
     make({call("84951234567", "5", "101"), call("2345678", "1", "102"),
           call("84957654321", "2,5", "103")});
     test::TempDir slotDir;
-    Table slot;
+    Table slot({}, test::fixedToday);
     slot.create(slotDir.file("names.dbf"),
                 {FieldDef::character("Keys", 40), FieldDef::character("Values", 40)});
     for (const auto& [key, value] :

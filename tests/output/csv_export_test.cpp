@@ -13,6 +13,7 @@
 
 #include "platform/error.h"
 #include "support/call_table_fixture.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -47,7 +48,7 @@ protected:
     std::string written() const { return m_dir.read("out.csv"); }
 
     test::TempDir m_dir;
-    Table table;
+    Table table{{}, test::fixedToday};
 };
 
 // Twelve fields in table order, ";" between them, CR LF after each line; a ";" inside a
@@ -71,7 +72,7 @@ TEST_F(CsvExportTest, ExactBytesOfASmallTable) {
 TEST_F(CsvExportTest, SubstitutedColumnsAreNeverWritten) {
     make({fullCall()});
     test::TempDir slotDir;
-    Table slot;
+    Table slot{{}, test::fixedToday};
     slot.create(slotDir.file("names.dbf"),
                 {FieldDef::character("Keys", 40), FieldDef::character("Values", 40)});
     for (const char* key : {"101", "12", "84951234567"}) {

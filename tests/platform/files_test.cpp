@@ -6,13 +6,106 @@
 #include <filesystem>
 
 #include "platform/error.h"
+#include "platform/file.h"
 #include "platform/file_time.h"
 #include "platform/install_folder.h"
 #include "platform/text_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
+
+TEST(File, PositionedReadsAndWrites) {
+    test::TempDir dir;
+    const std::string path = dir.file("a.dbf");
+    File out = File::create(path);
+    ASSERT_TRUE(out.isOpen());
+    EXPECT_EQ(out.writeAt("world", 5, 6), 5u);  // past the end: the gap reads as zeros
+    EXPECT_EQ(out.writeAt("hello", 5, 0), 5u);
+    EXPECT_EQ(out.size(), 11);
+    EXPECT_TRUE(out.sync());
+    EXPECT_TRUE(out.close());
+    EXPECT_FALSE(out.isOpen());
+
+    const File in = File::openForReading(path);
+    ASSERT_TRUE(in.isOpen());
+    EXPECT_TRUE(in.isRegular());
+    char buf[16] = {};
+    EXPECT_EQ(in.readAt(buf, 5, 6), 5u);
+    EXPECT_EQ(std::string(buf, 5), "world");
+    EXPECT_EQ(in.readAt(buf, sizeof buf, 0), 11u) << "fewer at the end of the file";
+    EXPECT_EQ(std::string(buf, 11), std::string("hello\0world", 11));
+    EXPECT_EQ(in.readAt(buf, 4, 100), 0u);
+    EXPECT_EQ(in.error(), 0);
+
+    File rw = File::openForWriting(path);
+    ASSERT_TRUE(rw.truncate(5));
+    EXPECT_EQ(in.size(), 5);
+}
+
+TEST(File, FailuresSayWhy) {
+    test::TempDir dir;
+    const File missing = File::openForReading(dir.file("none.log"));
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_TRUE(missing.notFound());
+    EXPECT_FALSE(missing.errorText().empty());
+    EXPECT_TRUE(File::openForWriting(dir.file("no/such/a.dbf")).notFound());
+
+    const std::string path = dir.write("a.log", "abc");
+    File readOnly = File::openForReading(path);
+    EXPECT_EQ(readOnly.writeAt("x", 1, 0), 0u);
+    EXPECT_NE(readOnly.error(), 0);
+    EXPECT_FALSE(readOnly.notFound());
+
+    const File folder = File::openForReading(dir.path());
+    ASSERT_TRUE(folder.isOpen());
+    EXPECT_FALSE(folder.isRegular());
+    char c = 0;
+    EXPECT_EQ(folder.readAt(&c, 1, 0), 0u);
+    EXPECT_NE(folder.error(), 0) << "reading a folder is a failure, not an empty file";
+}
+
+TEST(File, AWriteCutShortByAFullDiskReportsWhatReachedTheFile) {
+    test::TempDir dir;
+    File out = File::create(dir.file("big.dbf"));
+    const std::string block(10000, 'x');
+    {
+        const test::FileSizeLimit limit(4096);
+        EXPECT_EQ(out.writeAt(block.data(), block.size(), 0), 4096u);
+        EXPECT_NE(out.error(), 0);
+    }
+    File full = File::openForWriting("/dev/full");
+    if (!full.isOpen()) GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(full.writeAt("x", 1, 0), 0u);
+    EXPECT_NE(full.error(), 0);
+}
+
+TEST(File, ALogReadWhileItsWriterAppendsAndAMapFollowsTheWrites) {
+    test::TempDir dir;
+    const std::string path = dir.write("pbx.log", "first\r\n");
+    const File reader = File::openForReading(path);
+    File writer = File::openForWriting(path);
+    ASSERT_TRUE(reader.isOpen() && writer.isOpen());
+    ASSERT_EQ(writer.writeAt("second\r\n", 8, 7), 8u);
+    EXPECT_EQ(reader.size(), 15);
+    char buf[8];
+    ASSERT_EQ(reader.readAt(buf, 8, 7), 8u);
+    EXPECT_EQ(std::string(buf, 8), "second\r\n");
+
+    FileMap map;
+    ASSERT_TRUE(map.map(reader, 15));
+    EXPECT_EQ(map.size(), 15u);
+    EXPECT_EQ(std::string(map.data(), 5), "first");
+    ASSERT_EQ(writer.writeAt("F", 1, 0), 1u);
+    EXPECT_EQ(map.data()[0], 'F') << "the map shares the file";
+    map.unmap();
+    EXPECT_EQ(map.data(), nullptr);
+
+    EXPECT_TRUE(isReadable(path));
+    EXPECT_FALSE(isReadable(dir.file("none.log")));
+    EXPECT_TRUE(syncFolder(dir.path()));
+}
 
 TEST(FileTime, HalvesAreSignedThirtyTwoBitParts) {
     EXPECT_EQ(splitHalves(0x0000000100000002ull), (FileTimeHalves{2, 1}));

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "dbase/table.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
 #include "platform/error.h"
 #include "substitution/binding_dialog_model.h"
 #include "substitution/binding_slots.h"
 #include "substitution/substitution_table.h"
+#include "support/fixed_today.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -20,8 +21,9 @@ protected:
                     {"102", utf8ToCp1251("Отдел материально-технического снабжения")},
                     {"101", utf8ToCp1251("Дирекция")},
                     {"", utf8ToCp1251("Без номера")}},
-                   PairWrite::Replace);
-        writePairs(lines, {{"1", utf8ToCp1251("Городская 1")}}, PairWrite::Replace);
+                   PairWrite::Replace, test::fixedToday);
+        writePairs(lines, {{"1", utf8ToCp1251("Городская 1")}}, PairWrite::Replace,
+                   test::fixedToday);
     }
 
     test::TempDir dir;
@@ -89,7 +91,7 @@ TEST_F(BindingTest, ATableThatCannotBeReadLeavesTheSlotAsItWas) {
     const std::string notATable = dir.write("junk.dbf", "junk");
     const std::string noKeys = dir.file("no_keys.dbf");
     {
-        Table t;
+        Table t({}, test::fixedToday);
         t.create(noKeys, {FieldDef::character("Name", 10), FieldDef::character("Values", 10)});
         t.close();
     }

@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
-#include "platform/dbase/table.h"
+#include "dbase/table.h"
 #include "platform/error.h"
 #include "support/dbf_tools.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -37,15 +38,17 @@ std::vector<std::string> folderNames(const std::string& folder) {
 TEST(StagedTable, AFailedBuildLeavesTheOldTableAndIndex) {
     test::TempDir dir;
     const std::string path = dir.file("t.dbf");
-    replaceTable(path, kFields, kUnique, rows({"b", "a"}));
+    replaceTable(path, kFields, kUnique, rows({"b", "a"}), test::fixedToday);
     const std::string table = dir.read("t.dbf");
     const std::string index = dir.read("t.mdx");
 
-    EXPECT_THROW(replaceTable(path, kFields, kUnique,
-                              [](Table& t) {
-                                  rows({"x"})(t);
-                                  throw EngineError("disk full");
-                              }),
+    EXPECT_THROW(replaceTable(
+                     path, kFields, kUnique,
+                     [](Table& t) {
+                         rows({"x"})(t);
+                         throw EngineError("disk full");
+                     },
+                     test::fixedToday),
                  EngineError);
 
     EXPECT_EQ(dir.read("t.dbf"), table);
@@ -56,13 +59,13 @@ TEST(StagedTable, AFailedBuildLeavesTheOldTableAndIndex) {
 TEST(StagedTable, TheNewTableArrivesWithItsOwnIndex) {
     test::TempDir dir;
     const std::string path = dir.file("t.dbf");
-    replaceTable(path, kFields, kUnique, rows({"b", "a"}));
-    replaceTable(path, kFields, kUnique, rows({"z", "c", "y"}));
+    replaceTable(path, kFields, kUnique, rows({"b", "a"}), test::fixedToday);
+    replaceTable(path, kFields, kUnique, rows({"z", "c", "y"}), test::fixedToday);
 
     EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"t.dbf", "t.mdx"}));
     EXPECT_EQ(test::indexDump(dir.file("t.mdx"), "KEY_IND"),
               (std::vector<std::string>{"c 2", "y 3", "z 1"}));
-    Table t;
+    Table t({}, test::fixedToday);
     t.open(path, OpenMode::Writable);
     t.append();
     t.setText(0, "y");
@@ -75,8 +78,8 @@ TEST(StagedTable, TheNewTableArrivesWithItsOwnIndex) {
 TEST(StagedTable, ATableWithoutTagsDropsTheOldIndex) {
     test::TempDir dir;
     const std::string path = dir.file("t.dbf");
-    replaceTable(path, kFields, kUnique, rows({"a"}));
-    replaceTable(path, kFields, {}, rows({"a", "a"}));
+    replaceTable(path, kFields, kUnique, rows({"a"}), test::fixedToday);
+    replaceTable(path, kFields, {}, rows({"a", "a"}), test::fixedToday);
 
     EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"t.dbf"}));
     const test::DbfreadTable read = test::readWithDbfread(path);

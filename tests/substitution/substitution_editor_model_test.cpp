@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "substitution/pair_text.h"
 #include "support/dbf_tools.h"
+#include "support/fixed_today.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -181,8 +182,9 @@ TEST_F(EditorConfirmTest, AnEmptyTableIsRefused) {
     bool zonesWritten = false;
     for (SubstitutionEditorModel* editor : {&fresh, &emptied}) {
         prompts.expectMessage("Таблица пуста!", "Сообщение");
-        EXPECT_FALSE(editor->confirm(
-            prompts, [&](const std::vector<KeyValue>&) { return zonesWritten = true; }));
+        EXPECT_FALSE(editor->confirm(prompts, test::fixedToday, [&](const std::vector<KeyValue>&) {
+            return zonesWritten = true;
+        }));
     }
     EXPECT_FALSE(zonesWritten);
 }
@@ -191,7 +193,7 @@ TEST_F(EditorConfirmTest, ANewFileGetsThePairsSplitAtTheirFirstEqualsSign) {
     SubstitutionEditorModel editor = threePairs();
     prompts.expectSaveFile(path);
 
-    EXPECT_TRUE(editor.confirm(prompts));
+    EXPECT_TRUE(editor.confirm(prompts, test::fixedToday));
 
     ASSERT_EQ(prompts.saveChoices.size(), 1u);
     const FileChoice& choice = prompts.saveChoices[0];
@@ -207,9 +209,9 @@ TEST_F(EditorConfirmTest, ANewFileGetsThePairsSplitAtTheirFirstEqualsSign) {
 TEST_F(EditorConfirmTest, CancellingTheFileChoiceKeepsTheEditorOpen) {
     SubstitutionEditorModel editor = threePairs();
     prompts.expectSaveFile(std::nullopt);
-    EXPECT_FALSE(editor.confirm(prompts));
+    EXPECT_FALSE(editor.confirm(prompts, test::fixedToday));
     prompts.expectSaveFile("");
-    EXPECT_FALSE(editor.confirm(prompts));
+    EXPECT_FALSE(editor.confirm(prompts, test::fixedToday));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -231,12 +233,12 @@ TEST_F(EditorConfirmTest, AnExistingTableIsReplacedOnYesAndAppendedToOnNo) {
         std::filesystem::remove(path);
         SubstitutionEditorModel first = threePairs();
         prompts.expectSaveFile(path);
-        ASSERT_TRUE(first.confirm(prompts));
+        ASSERT_TRUE(first.confirm(prompts, test::fixedToday));
         for (Answer answer : c.answers) {
             SubstitutionEditorModel editor = threePairs();
             prompts.expectSaveFile(path).expectMessage("Перезаписать таблицу " + path + "?",
                                                        "Table Exists", answer);
-            EXPECT_EQ(editor.confirm(prompts), c.closes);
+            EXPECT_EQ(editor.confirm(prompts, test::fixedToday), c.closes);
             EXPECT_EQ(prompts.messages.back().buttons, Buttons::YesNo);
         }
         prompts.verifyAllShown();
@@ -250,7 +252,7 @@ TEST_F(EditorConfirmTest, AWriteThatFailsIsShownAndKeepsTheEditorOpen) {
     SubstitutionEditorModel editor = threePairs();
     const std::string nowhere = dir.file("no/such/folder/names.dbf");
     prompts.expectSaveFile(nowhere).expectError(nowhere);
-    EXPECT_FALSE(editor.confirm(prompts));
+    EXPECT_FALSE(editor.confirm(prompts, test::fixedToday));
 }
 
 TEST_F(EditorConfirmTest, ZonesModeHandsThePairsToTheZoneTable) {
@@ -263,8 +265,9 @@ TEST_F(EditorConfirmTest, ZonesModeHandsThePairsToTheZoneTable) {
         };
     };
 
-    EXPECT_FALSE(editor.confirm(prompts, writer(false)));  // refused: the editor stays
-    EXPECT_TRUE(editor.confirm(prompts, writer(true)));
+    EXPECT_FALSE(
+        editor.confirm(prompts, test::fixedToday, writer(false)));  // refused: the editor stays
+    EXPECT_TRUE(editor.confirm(prompts, test::fixedToday, writer(true)));
 
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[1], (std::vector<KeyValue>{{"101", utf8ToCp1251("Бухгалтерия")},
@@ -273,8 +276,9 @@ TEST_F(EditorConfirmTest, ZonesModeHandsThePairsToTheZoneTable) {
     EXPECT_TRUE(prompts.saveChoices.empty());
 
     prompts.expectError("disk full");
-    EXPECT_FALSE(editor.confirm(
-        prompts, [](const std::vector<KeyValue>&) -> bool { throw Error("disk full"); }));
+    EXPECT_FALSE(
+        editor.confirm(prompts, test::fixedToday,
+                       [](const std::vector<KeyValue>&) -> bool { throw Error("disk full"); }));
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
+#include "dbase/table.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
 #include "platform/error.h"
 #include "support/dbf_tools.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -24,7 +25,7 @@ TEST(SubstitutionTable, WrittenTablesReadTheSameInDbfread) {
                 {long45, long45},
                 {"", ""},
                 {"102", utf8ToCp1251("Склад")}},
-               PairWrite::Replace);
+               PairWrite::Replace, test::fixedToday);
 
     EXPECT_FALSE(std::filesystem::exists(dir.file("names.mdx")));
     const test::DbfreadTable read = test::readWithDbfread(path);
@@ -89,8 +90,8 @@ TEST(SubstitutionTable, SlotTablesAreReadThroughKeysAndValues) {
 TEST(SubstitutionTable, AppendingGoesAfterTheLastRow) {
     test::TempDir dir;
     const std::string path = dir.file("names.dbf");
-    writePairs(path, {{"101", "a"}}, PairWrite::Replace);
-    writePairs(path, {{"102", "b"}, {"101", "c"}}, PairWrite::Append);
+    writePairs(path, {{"101", "a"}}, PairWrite::Replace, test::fixedToday);
+    writePairs(path, {{"102", "b"}, {"101", "c"}}, PairWrite::Append, test::fixedToday);
 
     const test::DbfreadTable read = test::readWithDbfread(path);
     ASSERT_TRUE(read.ok) << read.output;
@@ -118,7 +119,7 @@ TEST(SubstitutionTable, RefusedAppendsLeaveTheTableAsItWas) {
         {"a unique tag that holds the key",
          [&] {
              const std::string path = dir.file("zones.dbf");
-             Table table;
+             Table table({}, test::fixedToday);
              table.create(path, substitutionFields(), {{"Zone_Ind", "Keys", true}});
              table.append();
              table.setText(0, "1");
@@ -131,7 +132,7 @@ TEST(SubstitutionTable, RefusedAppendsLeaveTheTableAsItWas) {
         {"a unique tag on a field the pairs leave blank",
          [&] {
              const std::string path = dir.file("numbered.dbf");
-             Table table;
+             Table table({}, test::fixedToday);
              table.create(path,
                           {FieldDef::character("Keys", 40), FieldDef::character("Values", 40),
                            FieldDef::character("Id", 5)},
@@ -151,7 +152,7 @@ TEST(SubstitutionTable, RefusedAppendsLeaveTheTableAsItWas) {
         const std::string path = c.make();
         const std::string before = dir.read(std::filesystem::path(path).filename().string());
         try {
-            writePairs(path, c.pairs, PairWrite::Append);
+            writePairs(path, c.pairs, PairWrite::Append, test::fixedToday);
             ADD_FAILURE() << "appended";
         } catch (const EngineError& e) {
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();

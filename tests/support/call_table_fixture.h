@@ -10,25 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "dbase/field_def.h"
+#include "dbase/index_def.h"
+#include "dbase/table.h"
+#include "import/call_table.h"
 #include "platform/codepage.h"
 #include "platform/date_time.h"
-#include "platform/dbase/table.h"
 
 namespace velmora::test {
-
-/// The stored columns of a call table, in table order.
-inline std::vector<FieldDef> callTableFields() {
-    std::vector<FieldDef> f = {FieldDef::date("Date"),
-                               FieldDef::character("Time", 11),
-                               FieldDef::character("Dlit", 11),
-                               FieldDef::character("In_Num", 20),
-                               FieldDef::character("Ext_Line", 20),
-                               FieldDef::character("Phone_Num", 40)};
-    for (const char* name : {"Bill_Code", "Cost", "Dir", "Place", "Prop_1", "Prop_2", "Calc"}) {
-        f.push_back(FieldDef::character(name, 20));
-    }
-    return f;
-}
 
 /// One call: its date and the texts of the named columns (UTF-8); the rest stay blank.
 struct TestCall {
@@ -39,7 +28,7 @@ struct TestCall {
 /// Creates the call table at `path` with these calls and leaves it open for writing.
 inline void createCallTable(Table& table, const std::string& path,
                             const std::vector<TestCall>& calls) {
-    table.create(path, callTableFields(), {{"Ind", "In_Num", false}});
+    table.create(path, CallTable::fields(), CallTable::indexes());
     for (const TestCall& call : calls) {
         table.append();
         table.setDate(table.field("Date"), call.date);

@@ -2,40 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
+
+#include "support/external_tool.h"
 
 namespace velmora::test {
 namespace {
 
-struct Run {
-    bool ok = false;
-    std::string output;
-};
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-Run runCommand(const std::string& command) {
-    Run run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.output.append(buffer, n);
-    }
-    run.ok = ::pclose(pipe) == 0;
-    return run;
-}
-
-Run runScript(const std::string& script, const std::vector<std::string>& args) {
-    std::string command =
-        "/usr/bin/python3 " + quoted(std::string(VELMORA_SOURCE_DIR) + "/tests/support/" + script);
-    for (const std::string& arg : args) command += " " + quoted(arg);
-    return runCommand(command + " 2>&1");
+ToolResult runScript(const std::string& script, const std::vector<std::string>& args) {
+    std::string command = "/usr/bin/python3 " +
+                          shellQuoted(std::string(VELMORA_SOURCE_DIR) + "/tests/support/" + script);
+    for (const std::string& arg : args) command += " " + shellQuoted(arg);
+    return runTool(command + " 2>&1");
 }
 
 std::vector<std::string> split(const std::string& line, char separator) {
@@ -51,9 +29,9 @@ std::vector<std::string> split(const std::string& line, char separator) {
 }  // namespace
 
 DbfreadTable readWithDbfread(const std::string& path) {
-    const Run run = runScript("dbfread_dump.py", {path});
+    const ToolResult run = runScript("dbfread_dump.py", {path});
     DbfreadTable table;
-    table.ok = run.ok;
+    table.ok = run.status == 0;
     table.output = run.output;
     if (!table.ok) return table;
     std::istringstream in(table.output);
@@ -66,13 +44,14 @@ DbfreadTable readWithDbfread(const std::string& path) {
 
 std::string writeWithPythonDbf(const std::string& path, const std::string& spec,
                                const std::string& jsonRows) {
-    const Run run = runScript("dbf_write_table.py", {path, spec, jsonRows});
-    return run.ok ? std::string() : run.output.empty() ? "python3 failed" : run.output;
+    const ToolResult run = runScript("dbf_write_table.py", {path, spec, jsonRows});
+    return run.status == 0 ? std::string() : run.output.empty() ? "python3 failed" : run.output;
 }
 
 std::vector<std::string> indexDump(const std::string& mdxPath, const std::string& tag) {
-    const Run run = runCommand("index_dump " + quoted(mdxPath) + " " + quoted(tag) + " 2>&1");
-    if (!run.ok) {
+    const ToolResult run =
+        runTool("index_dump " + shellQuoted(mdxPath) + " " + shellQuoted(tag) + " 2>&1");
+    if (run.status != 0) {
         ADD_FAILURE() << "index_dump (libdbd-xbase-perl, scripts/setup.sh installs it) failed:\n"
                       << run.output;
         return {};

@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <random>
 
+#include "dbase/table.h"
 #include "platform/codepage.h"
-#include "platform/dbase/table.h"
 #include "support/dbf_tools.h"
+#include "support/fixed_today.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "tariff/reference_data.h"
@@ -95,7 +96,7 @@ protected:
     }
 
     void writeZones(const std::vector<KeyValue>& pairs) {
-        Table zones;
+        Table zones({}, test::fixedToday);
         zones.create(data.paths().zones, zoneFields(), zoneIndexes());
         for (const KeyValue& p : pairs) {
             zones.append();
@@ -118,7 +119,7 @@ protected:
     }
 
     test::TempDir dir;
-    ReferenceData data;
+    ReferenceData data{{}, test::fixedToday};
     std::vector<int> progress;
 };
 
@@ -162,7 +163,7 @@ TEST_F(PhoneCodeImportTest, FirstLineOfACodeWinsAndOtherReadersAgree) {
     }
 
     // The unique tag on disk still refuses a code the table holds.
-    Table codes;
+    Table codes({}, test::fixedToday);
     codes.open(data.paths().codes, OpenMode::Writable);
     ASSERT_EQ(codes.indexes().size(), 1u);
     EXPECT_TRUE(codes.indexes()[0].unique);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/call_table_fixture.h"
+#include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -53,14 +54,14 @@ protected:
     }
 
     test::TempDir m_dir;
-    Table table;
+    Table table{{}, test::fixedToday};
 };
 
 TEST_F(PricingRunTest, WorkedTableOnCommaAndPointLocales) {
     for (const char sep : {',', '.'}) {
         SCOPED_TRACE(std::string("decimal separator ") + sep);
         const SystemFormats formats = withSeparator(sep);
-        Table calls(formats);
+        Table calls(formats, test::fixedToday);
         test::createCallTable(calls, path(),
                               {call("84951234567", "0:01:30"), call("84955123456", "0:02:00"),
                                call("2345678", "0:10:00"), call("8101234567890", "0:03:00")});
@@ -188,7 +189,7 @@ TEST_F(PricingRunTest, FailedWriteStopsTheRunBetweenRows) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{thirdRecord, thirdRecord};
         setrlimit(RLIMIT_FSIZE, &limit);
-        Table calls;
+        Table calls{{}, test::fixedToday};
         calls.open(path(), OpenMode::Writable);
         try {
             priceTable(calls, referenceTariff(SystemFormats{}));

@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "support/dbf_tools.h"
+#include "support/fixed_today.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -25,7 +26,7 @@ protected:
                     const std::vector<IndexDef>& indexes,
                     const std::vector<std::vector<std::string>>& rows) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        Table table;
+        Table table({}, test::fixedToday);
         table.create(path, fields, indexes);
         for (const auto& row : rows) {
             table.append();
@@ -52,7 +53,7 @@ protected:
     InstallFolder folder{dir.path()};
     ReferencePaths paths;
     test::ScriptedPrompts prompts;
-    ReferenceData data;
+    ReferenceData data{{}, test::fixedToday};
 };
 
 TEST_F(ReferenceDataTest, StartupLoadsPrefixesTablesAndCache) {
@@ -165,7 +166,7 @@ TEST_F(ReferenceDataTest, ZonesEditorRewritesTheZoneTableAndTheCache) {
     // Its index is whole for other readers, and still refuses a zone it holds.
     EXPECT_EQ(test::indexDump(dir.file("Tel_Codes/Indexes.mdx"), "ZONE_IND"),
               (std::vector<std::string>{"01 3", "1 1", "5 2"}));
-    Table zones;
+    Table zones({}, test::fixedToday);
     zones.open(paths.zones, OpenMode::Writable);
     zones.append();
     zones.setText(0, "5");

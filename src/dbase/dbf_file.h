@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dbase/dbf_header.h"
+#include "platform/file.h"
+
+namespace velmora {
+
+/// The records of one open ".dbf" file. Reads go through a shared read-only mapping of the
+/// file, so a million rows open at once and are never copied. Appends collect in memory and
+/// are written in large blocks; after each block the header's count and date are made true,
+/// so a crash loses at most the block being written. Edits are written in place at once.
+class DbfFile {
+public:
+    DbfFile() = default;
+    ~DbfFile();
+    DbfFile(const DbfFile&) = delete;
+    DbfFile& operator=(const DbfFile&) = delete;
+
+    /// Writes a new table with no rows at `path`, replacing any file there; its last update
+    /// date is the header's.
+    static void create(const std::string& path, const DbfHeader& header);
+
+    /// Opens a table. The rows are the whole records the file holds, whatever the header's
+    /// count says; a half-written last record is left out. Throws EngineError naming the file
+    /// when it cannot be opened or is not a sound dBASE table; nothing is written then.
+    void open(const std::string& path, bool writable);
+    /// Writes what is pending (as flush()) and releases the file. A failed write still
+    /// releases it, then throws.
+    void close();
+    /// Releases the file without writing anything, even what is pending.
+    void discard();
+
+    bool isOpen() const { return m_file.isOpen(); }
+    bool isWritable() const { return m_writable; }
+    const std::string& path() const { return m_path; }
+    const DbfHeader& header() const { return m_header; }
+    /// The last update date written with the record count from now on; the file's own until
+    /// set.
+    void setLastUpdate(const Date& date) { m_header.lastUpdate = date; }
+
+    /// Whole records, the appended ones not yet written included.
+    std::uint32_t recordCount() const { return m_stored + m_pendingCount; }
+    /// The bytes of record `number` (1-based), deletion flag first. The pointer stays valid
+    /// until the next append, edit, flush or close.
+    const char* record(std::uint32_t number) const;
+
+    /// Maps every written record, so that the pointers record() gives stay put while the
+    /// records are read one after another (until the next change).
+    void mapAll() const;
+
+    /// Adds a record (header().recordLength bytes) after the last one.
+    void append(const char* bytes);
+    /// Replaces record `number`.
+    void rewrite(std::uint32_t number, const char* bytes);
+    /// A safe point: writes the collected appends and makes the header's count true.
+    /// On a failed write the file keeps every record written before the failure, its header
+    /// counts exactly those, and EngineError says how many records were not written.
+    void flush();
+    /// Sets or clears header byte 28 (a production index exists) in the file.
+    void setProductionIndex(bool present);
+
+private:
+    void flushAppends();
+    void writeCount();
+    void remap() const;
+    void unmap() const;
+    void requireWritable() const;
+    std::uint64_t recordOffset(std::uint32_t number) const;
+    [[noreturn]] void writeFailed() const;
+
+    File m_file;
+    std::string m_path;
+    bool m_writable = false;
+    DbfHeader m_header;
+    /// Whole records in the file.
+    std::uint32_t m_stored = 0;
+    /// Whether the header's count differs from m_stored.
+    bool m_countStale = false;
+    std::vector<char> m_pending;
+    std::uint32_t m_pendingCount = 0;
+    mutable FileMap m_map;
+    mutable std::uint32_t m_mappedRecords = 0;
+};
+
+}  // namespace velmora

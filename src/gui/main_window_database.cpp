@@ -1,0 +1,20 @@
+// The main window's commands of "База телефонных звонков".
+#include "commands/call_database.h"
+#include "commands/command_runner.h"
+#include "gui/main_window.h"
+
+namespace velmora {
+
+void TForm1::N2Click() {
+    runCommand(m_prompts, [&] { createDatabase(m_state, m_prompts, *this); });
+}
+
+void TForm1::N3Click() {
+    runCommand(m_prompts, [&] { openDatabase(m_state, m_prompts, *this); });
+}
+
+void TForm1::N4Click() {
+    runCommand(m_prompts, [&] { closeDatabase(m_state, *this); });
+}
+
+}  // namespace velmora
