@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "filter/filter_bar_model.h"
 #include "filter/filter_state.h"
 #include "import/call_table.h"
 #include "platform/install_folder.h"
 #include "platform/system_formats.h"
+#include "substitution/binding_slots.h"
 #include "tariff/prefix_list.h"
+#include "tariff/reference_data.h"
 #include "templates/template_model.h"
 
 namespace velmora {
-
-/// Binding slots of the substituted columns: In_Num, Ext_Line, Phone_Num.
-inline constexpr int kBindingSlots = 3;
 
 /// The shared application state. The main window owns one for the whole run, the CLI one per
 /// run; commands take it by reference. Nothing here is saved at exit.
@@ -29,11 +29,17 @@ struct AppState {
     /// duration item parsed.
     char timeSeparator = ':';
     FilterState filter;
+    /// The filter bar: shown or not, and the item each of its lists shows.
+    FilterBarModel filterBar;
     /// The call table of the open call database; the dates it writes come from the clock.
     CallTable callTable{SystemFormats{}, &today};
     /// The template of the open call database; absent when none is open.
     std::optional<Template> currentTemplate;
-    std::array<bool, kBindingSlots> bound{};
+    /// The three binding slots; they belong to the run, not to a call database.
+    BindingSlots bindings;
+    /// The phone code and zone tables, the prefix list, the phone code cache and the local
+    /// call cost.
+    ReferenceData reference{SystemFormats{}, &today};
     /// Absent when start-up found no settings key, empty when the prefix file could not be
     /// read; commands that need it check.
     std::optional<std::vector<CCodes>> prefixList;

@@ -30,7 +30,7 @@ StartupOutcome runStartup(AppState& state, const SettingsStore& settings,
 
     state.filter = FilterState{};
     state.callCountLabel = "0 Звонков";
-    state.bound = {};
+    state.bindings = BindingSlots{};
     state.prefixList.emplace();
 
     const std::string prefixPath =

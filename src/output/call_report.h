@@ -7,7 +7,7 @@
 //   const ReportLabels labels{countLabel(totals.count),
 //                             totalLabel(totals.total, formats.decimalSeparator),
 //                             reportStamp(today, now, formats, timeSeparator)};
-//   const CallReportLines lines(calls, state.bound);
+//   const CallReportLines lines(calls, bound);
 //   for (const ReportPagePlan& plan : planReportPages(lines.size())) paint(layoutReportPage(...));
 
 #include <array>

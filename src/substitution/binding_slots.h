@@ -29,17 +29,17 @@ struct BindingSlotInfo {
 
 /// The slots in slot order, one per substituted column of the call table's schema.
 inline constexpr std::array<BindingSlotInfo, kSlotCount> kBindingSlotInfo = [] {
-    std::array<BindingSlotInfo, kSlotCount> slots{};
+    std::array<BindingSlotInfo, kSlotCount> infos{};
     std::size_t slot = 0;
     for (const CallColumnDef& substituted : kCallColumns) {
         if (substituted.substitutes.empty()) continue;
         for (const CallColumnDef& source : kCallColumns) {
             if (source.name != substituted.substitutes) continue;
-            slots.at(slot++) = {source.grid.title, source.name, substituted.name,
+            infos.at(slot++) = {source.grid.title, source.name, substituted.name,
                                 source.grid.width};
         }
     }
-    return slots;
+    return infos;
 }();
 
 /// Substituted texts are cut to this many characters.

@@ -8,6 +8,7 @@
 #include "platform/text_file.h"
 #include "substitution/staged_table.h"
 #include "tariff/reference_data.h"
+#include "tariff/reference_tables.h"
 
 namespace velmora {
 namespace {

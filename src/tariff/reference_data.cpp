@@ -5,11 +5,13 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "dbase/table.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/text_file.h"
 #include "substitution/staged_table.h"
 #include "substitution/substitution_table.h"
+#include "tariff/reference_tables.h"
 
 namespace velmora {
 namespace {
@@ -43,27 +45,31 @@ void recreatePhoneCodeTable(ReferenceData& data) {
 }  // namespace
 
 ReferenceData::ReferenceData(const SystemFormats& formats, TodayFn today)
-    : m_today(std::move(today)), m_zones(formats, m_today), m_codes(formats, m_today) {}
+    : m_today(std::move(today)),
+      m_zones(std::make_unique<Table>(formats, m_today)),
+      m_codes(std::make_unique<Table>(formats, m_today)) {}
+
+ReferenceData::~ReferenceData() = default;
 
 void ReferenceData::openCodes() {
     requirePaths(*this);
-    openPhoneCodeTable(m_codes, m_paths.codes, m_zones);
+    openPhoneCodeTable(*m_codes, m_paths.codes, *m_zones);
 }
 
 void ReferenceData::openZones() {
     requirePaths(*this);
-    openZoneTable(m_zones, m_paths.zones);
+    openZoneTable(*m_zones, m_paths.zones);
 }
 
-void ReferenceData::rebuildPhoneCodes() { m_phoneCodes = readPhoneCodes(m_codes); }
+void ReferenceData::rebuildPhoneCodes() { m_phoneCodes = readPhoneCodes(*m_codes); }
 
 std::vector<KeyValue> ReferenceData::zonePairs() const {
-    return m_zones.isOpen() ? readKeysValues(m_zones) : std::vector<KeyValue>{};
+    return m_zones->isOpen() ? readKeysValues(*m_zones) : std::vector<KeyValue>{};
 }
 
 void ReferenceData::close() {
-    m_codes.close();
-    m_zones.close();
+    m_codes->close();
+    m_zones->close();
     m_prefixes.clear();
     m_phoneCodes.clear();
 }

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "dbase/table.h"
+#include "platform/date_time.h"
 #include "platform/install_folder.h"
 #include "platform/prompts.h"
 #include "platform/system_formats.h"
 #include "substitution/substitution_map.h"
 #include "tariff/phone_codes.h"
 #include "tariff/prefix_list.h"
-#include "tariff/reference_tables.h"
+#include "tariff/reference_paths.h"
 
 namespace velmora {
+
+class Table;
 
 /// The reference data that pricing reads, owned for the whole run: the phone code table with
 /// its coefficients looked up in the zone table, the prefix list, the phone code cache and the
@@ -21,6 +24,7 @@ class ReferenceData {
 public:
     /// The tables show dates in `formats`; what the reference data writes is dated by `today`.
     ReferenceData(const SystemFormats& formats, TodayFn today);
+    ~ReferenceData();
     ReferenceData(const ReferenceData&) = delete;
     ReferenceData& operator=(const ReferenceData&) = delete;
 
@@ -29,11 +33,11 @@ public:
     void setPaths(ReferencePaths paths) { m_paths = std::move(paths); }
 
     /// The phone code table (Codes.dbf); Zone_Value is looked up in zones().
-    Table& codes() { return m_codes; }
-    const Table& codes() const { return m_codes; }
+    Table& codes() { return *m_codes; }
+    const Table& codes() const { return *m_codes; }
     /// The zone table (Indexes.dbf).
-    Table& zones() { return m_zones; }
-    const Table& zones() const { return m_zones; }
+    Table& zones() { return *m_zones; }
+    const Table& zones() const { return *m_zones; }
     /// Opens the phone code table at paths().codes (see openPhoneCodeTable).
     void openCodes();
     /// Opens the zone table at paths().zones (see openZoneTable).
@@ -64,8 +68,8 @@ public:
 private:
     TodayFn m_today;
     ReferencePaths m_paths;
-    Table m_zones;
-    Table m_codes;
+    std::unique_ptr<Table> m_zones;
+    std::unique_ptr<Table> m_codes;
     std::vector<CCodes> m_prefixes;
     std::vector<TnCodes> m_phoneCodes;
     double m_localCallCost = 0;

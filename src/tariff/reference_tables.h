@@ -9,6 +9,7 @@
 #include "dbase/field_def.h"
 #include "dbase/index_def.h"
 #include "platform/install_folder.h"
+#include "tariff/reference_paths.h"
 
 namespace velmora {
 
@@ -26,17 +27,6 @@ const std::vector<IndexDef>& phoneCodeIndexes();
 const std::vector<FieldDef>& zoneFields();
 /// The tag "Zone_Ind" on Keys, unique.
 const std::vector<IndexDef>& zoneIndexes();
-
-/// Where the reference files lie.
-struct ReferencePaths {
-    std::string codes;     ///< Tel_Codes/Codes.dbf
-    std::string zones;     ///< Tel_Codes/Indexes.dbf
-    std::string prefixes;  ///< Tel_Codes/Country_Codes.txt
-
-    /// The paths under an installation folder.
-    static ReferencePaths under(const InstallFolder& folder);
-    bool known() const { return !codes.empty(); }
-};
 
 /// Opens a phone code table read-only, with Zone_Value looked up in `zones` (which may be
 /// closed: the coefficients then read blank). A table without the fields City_Code, City_Name

@@ -12,6 +12,7 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "tariff/reference_data.h"
+#include "tariff/reference_tables.h"
 
 namespace velmora {
 namespace {

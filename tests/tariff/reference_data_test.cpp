@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
+#include "dbase/table.h"
 #include "platform/codepage.h"
 #include "support/dbf_tools.h"
 #include "support/fixed_today.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
+#include "tariff/reference_tables.h"
 
 namespace velmora {
 namespace {
