@@ -12,7 +12,7 @@ done
 cp -rn "$root/demo/." "$home/"
 
 # A ready call database made from the demo log, for "Открыть...".
-cli="$root/build/src/velmora-cli"
+cli="${BUILD_DIR:-$root/build}/src/velmora-cli"
 if [[ -x "$cli" && ! -f "$home/Bases/demo.dbf" ]]; then
   "$cli" create --table "$home/Bases/demo.dbf" --template "$home/ATC/demo.atc" \
     --log "$home/Logs/demo.log" >/dev/null
@@ -20,5 +20,11 @@ fi
 
 config=${XDG_CONFIG_HOME:-$HOME/.config}/Obrin
 mkdir -p "$config"
-printf '[Settings]\nPath=%s\n' "$home" > "$config/Velmora.conf"
+# The value in double quotes with its backslashes, quotes and line ends escaped, as QSettings
+# writes it, so that a folder holding "," or ";" reads back whole.
+value=${home//\\/\\\\}
+value=${value//\"/\\\"}
+value=${value//$'\n'/\\n}
+value=${value//$'\r'/\\r}
+printf '[Settings]\nPath="%s"\n' "$value" > "$config/Velmora.conf"
 echo "Installation folder: $home (settings: $config/Velmora.conf)"
