@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -135,8 +134,6 @@ void FileMap::unmap() {
     m_data = nullptr;
     m_size = 0;
 }
-
-std::string systemErrorText(int error) { return std::strerror(error); }
 
 bool isReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 

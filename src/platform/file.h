@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/system_error_text.h"
+
 namespace velmora {
 
 /// An open file, closed when the object goes. Reads and writes name their offset, so nothing
@@ -87,9 +89,6 @@ private:
     const char* m_data = nullptr;
     std::size_t m_size = 0;
 };
-
-/// The text of a system error number.
-std::string systemErrorText(int error);
 
 /// Whether the file exists and this process may read it.
 bool isReadable(const std::string& path);
