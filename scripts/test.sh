@@ -3,7 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+export BUILD_DIR=${BUILD_DIR:-$root/build}
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-cd "$root/build"
+cd "$BUILD_DIR"
 ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include "app/locale_formats.h"
+#include "app/program_arguments.h"
 #include "app/qt_settings_store.h"
 #include "platform/codepage.h"
 #include "support/external_tool.h"
@@ -64,6 +65,39 @@ TEST(QtSettingsStore, FolderWithCommaOrSemicolonIsReadWhole) {
         if (name.find_first_of("\"\\") == std::string::npos)
             EXPECT_EQ(read(dir.write("hand.conf", "[Settings]\nPath=" + folder + "\n")), folder)
                 << "written by hand, without quotes";
+    }
+}
+
+TEST(ProgramArguments, OneTableAndTheTwoOptions) {
+    using Action = ProgramArguments::Action;
+    struct Case {
+        std::vector<std::string> words;
+        Action action;
+        std::optional<std::string> table;
+    };
+    const Case cases[] = {
+        {{"velmora"}, Action::Run, std::nullopt},
+        {{"velmora", "Bases/demo.dbf"}, Action::Run, "Bases/demo.dbf"},
+        {{"velmora", "--", "-odd.dbf"}, Action::Run, "-odd.dbf"},
+        {{"velmora", "-"}, Action::Run, "-"},
+        {{"velmora", "--help"}, Action::Help, std::nullopt},
+        {{"velmora", "-h"}, Action::Help, std::nullopt},
+        {{"velmora", "--version"}, Action::Version, std::nullopt},
+        {{"velmora", "--table", "a.dbf"}, Action::UsageError, std::nullopt},
+        {{"velmora", "-x"}, Action::UsageError, std::nullopt},
+        {{"velmora", "a.dbf", "b.dbf"}, Action::UsageError, "a.dbf"},
+        {{"velmora", "--help", "-h"}, Action::UsageError, std::nullopt},
+        {{"velmora", "--version", "--version"}, Action::UsageError, std::nullopt},
+        {{"velmora", ""}, Action::UsageError, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& w : c.words) line += w + " ";
+        SCOPED_TRACE(line);
+        const ProgramArguments args = readProgramArguments(c.words);
+        EXPECT_EQ(args.action, c.action);
+        EXPECT_EQ(args.table, c.table);
+        EXPECT_EQ(args.error.empty(), c.action != Action::UsageError);
     }
 }
 
