@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 namespace velmora {
@@ -13,10 +12,7 @@ bool setUpApplication(QApplication& app) {
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setDesktopFileName("velmora");
 
-    // The whole program speaks Russian; where the system's locale says nothing (C, POSIX),
-    // Qt's dialogs show dates and sizes the Russian way too.
-    if (QLocale::system().language() == QLocale::C)
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // The whole program speaks Russian, Qt's own dialogs and buttons included.
     auto* translator = new QTranslator(&app);
     const bool translated =
         translator->load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
