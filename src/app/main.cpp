@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/locale_formats.h"
 #include "app/program_arguments.h"
@@ -23,24 +26,38 @@ std::vector<std::string> argumentsLeftByQt() {
     return words;
 }
 
+// Answers --help and --version, and refuses what is not for the program; nothing else to do
+// then. Returns the exit code in that case.
+std::optional<int> answeredAtOnce(const velmora::ProgramArguments& args) {
+    using Action = velmora::ProgramArguments::Action;
+    switch (args.action) {
+        case Action::Help:
+            std::fputs(velmora::kProgramUsage, stdout);
+            return 0;
+        case Action::Version:
+            std::printf("%s\n", velmora::kApplicationTitle);
+            return 0;
+        case Action::UsageError:
+            std::fprintf(stderr, "velmora: %s\n\n%s", args.error.c_str(), velmora::kProgramUsage);
+            return 2;
+        case Action::Run:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version need no display; anything else waits until Qt has taken its own
+    // options (-platform, -style, ...).
+    const auto help = velmora::readProgramArguments(std::vector<std::string>(argv, argv + argc));
+    if (help.action == velmora::ProgramArguments::Action::Help ||
+        help.action == velmora::ProgramArguments::Action::Version)
+        return *answeredAtOnce(help);
     QApplication app(argc, argv);
     const velmora::ProgramArguments args = velmora::readProgramArguments(argumentsLeftByQt());
-    switch (args.action) {
-        case velmora::ProgramArguments::Action::Help:
-            std::fputs(velmora::kProgramUsage, stdout);
-            return 0;
-        case velmora::ProgramArguments::Action::Version:
-            std::printf("%s\n", velmora::kApplicationTitle);
-            return 0;
-        case velmora::ProgramArguments::Action::UsageError:
-            std::fprintf(stderr, "velmora: %s\n\n%s", args.error.c_str(), velmora::kProgramUsage);
-            return 2;
-        case velmora::ProgramArguments::Action::Run:
-            break;
-    }
+    if (const auto code = answeredAtOnce(args)) return *code;
     if (!velmora::setUpApplication(app))
         std::fputs("velmora: Qt's Russian translation (qtbase_ru.qm) is not installed\n", stderr);
     try {
