@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 usage() {
-  sed -n '4p' "$0" | sed 's/^#  *//' >&2
+  echo "usage: fuzz/run.sh SECONDS [TARGET...]   (targets: $(cd "$root/fuzz/corpus" && echo *))" >&2
   exit 2
 }
 [[ $# -ge 1 && $1 =~ ^[0-9]+$ && $1 -gt 0 ]] || usage
