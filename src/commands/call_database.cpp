@@ -210,10 +210,12 @@ CreateOutcome createDatabase(AppState& state, Prompts& prompts, MainView& view) 
         } else {
             if (!state.callTable.isOpen()) hooks.openTable();  // a log without a call
             const bool companionWritten = commitImport(state.callTable, companion);
+            // Counted while the table still knows its rows, before reopening would read them.
+            const std::int64_t rows = state.callTable.rowCount();
             state.callTable.backToReading();
             state.currentTemplate = std::move(in->tpl);
             view.showCallTable();
-            view.setCallCount(state.callTable.rowCount());
+            view.setCallCount(rows);
             view.enterDatabaseOpenState();
             view.updateScrollRange(true);
             outcome = !end.complete()    ? CreateOutcome::EndedEarly
