@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/file_time.h"
 #include "support/address_space_limit.h"
+#include "support/sanitizers.h"
 
 namespace velmora {
 namespace {
@@ -135,6 +136,9 @@ TEST_F(CallDatabaseTest, CancelledChoicesAndMissingFiles) {
 }
 
 TEST_F(CallDatabaseTest, FilesTooBigForMemoryAreReported) {
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory takes terabytes of address space, so "
+                        "the address space cannot be limited to show running out of memory";
     const std::string bigTemplate = dir.write("ATC/big.atc", "");
     const std::string bigPrm = dir.write("Bases/big.prm", "");
     std::filesystem::resize_file(bigTemplate, 64 << 20);  // sparse: no disk is used

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "support/sanitizers.h"
+
 namespace velmora::test {
 
 /// While alive, the process may map only `extra` more bytes than it has mapped now, so that
@@ -13,16 +15,13 @@ namespace velmora::test {
 class AddressSpaceLimit {
 public:
     explicit AddressSpaceLimit(long long extra) {
-#if defined(__SANITIZE_ADDRESS__)
-        (void)extra;
-#else
+        if (kAddressSanitizer) return;
         long long pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
         ::getrlimit(RLIMIT_AS, &m_old);
         rlimit lower = m_old;
         lower.rlim_cur = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + extra);
         m_set = pages > 0 && ::setrlimit(RLIMIT_AS, &lower) == 0;
-#endif
     }
     ~AddressSpaceLimit() {
         if (m_set) ::setrlimit(RLIMIT_AS, &m_old);
