@@ -29,9 +29,12 @@ HEADER_END = 32  # writes at or past this offset of a table are records
 def trace(cli, args, folder):
     """The successful pwrite, fsync and rename calls of one run, in order."""
     log = os.path.join(folder, 'trace')
+    # LeakSanitizer cannot work under ptrace; a sanitizer build is traced without it.
+    env = dict(os.environ)
+    env['ASAN_OPTIONS'] = (env.get('ASAN_OPTIONS', '') + ':detect_leaks=0').lstrip(':')
     run = subprocess.run(['strace', '-f', '-y', '-qq', '-o', log, '-e',
                           'trace=pwrite64,fsync,fdatasync,rename,renameat,renameat2', cli] + args,
-                         capture_output=True, text=True)
+                         capture_output=True, text=True, env=env)
     if run.returncode != 0:
         sys.exit('velmora-cli %s failed (%d):\n%s%s' % (' '.join(args), run.returncode,
                                                           run.stdout, run.stderr))
