@@ -17,6 +17,7 @@
 #include "gui/main_window.h"
 #include "gui/qt_prompts.h"
 #include "gui/qt_windows.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ std::optional<int> answeredAtOnce(const velmora::ProgramArguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velmora::ignoreFileSizeSignal();
     // --help and --version need no display; anything else waits until Qt has taken its own
     // options (-platform, -style, ...).
     const auto help = velmora::readProgramArguments(std::vector<std::string>(argv, argv + argc));

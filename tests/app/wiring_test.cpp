@@ -62,9 +62,10 @@ TEST(QtSettingsStore, FolderWithCommaOrSemicolonIsReadWhole) {
             .setValue("Settings/Path", QString::fromStdString(folder));
         EXPECT_EQ(read(byQt), folder) << "written by QSettings";
 
-        if (name.find_first_of("\"\\") == std::string::npos)
+        if (name.find_first_of("\"\\") == std::string::npos) {
             EXPECT_EQ(read(dir.write("hand.conf", "[Settings]\nPath=" + folder + "\n")), folder)
                 << "written by hand, without quotes";
+        }
     }
 }
 
