@@ -205,7 +205,10 @@ void TForm1::N7Click() {
 }
 
 void TForm1::FormClose() {
-    runCommand(m_prompts, [&] { m_state.callTable.close(); });
+    runCommand(m_prompts, [&] {
+        shutdown(m_state);
+        m_state.callTable.close();
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

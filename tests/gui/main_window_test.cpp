@@ -14,6 +14,7 @@
 #include "gui/support/qt_test_support.h"
 #include "support/current_folder.h"
 #include "support/fake_settings.h"
+#include "support/reference_install.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
@@ -35,9 +36,10 @@ struct Setup {
         window = std::make_unique<TForm1>(settings, SystemFormats{}, prompts, windows);
         return *window;
     }
-    /// Installed in dir, with `prefixes` as the prefix file.
+    /// Installed in dir, with `prefixes` as the prefix file and a small phone code and zone
+    /// table.
     TForm1& startInstalled(std::string_view prefixes = "") {
-        dir.write("Tel_Codes/Country_Codes.txt", prefixes);
+        test::installReference(dir, prefixes, "495;Moscow;1\n", {{"1", "2"}});
         return start(test::FakeSettings(dir.path()));
     }
 };
@@ -80,7 +82,7 @@ private slots:
             "Программа установлена некорректно! Пожалуйста переустановите программу", "Сообщение");
         TForm1& w = s().start(test::FakeSettings());
         QCOMPARE(w.startupOutcome(), StartupOutcome::NotInstalled);
-        QVERIFY(!w.state().prefixList);
+        QVERIFY(!w.state().reference.paths().known());
         w.show();
         w.action("N7")->trigger();
         QVERIFY(!w.isVisible());
