@@ -1,10 +1,15 @@
 #pragma once
 
 #include "platform/install_folder.h"
+#include "platform/system_formats.h"
 
 namespace velmora {
 
-enum class WizardMode;  // templates/wizard_model.h
+enum class WizardMode;          // templates/wizard_model.h
+class SubstitutionEditorModel;  // substitution/substitution_editor_model.h
+struct EditorSaving;
+class BindingDialogModel;  // substitution/binding_dialog_model.h
+class BindingSlots;        // substitution/binding_slots.h
 
 /// The port through which a command opens a modal window, as Prompts is for message boxes:
 /// one method per window, taking what the window starts from and returning when it closes
@@ -15,6 +20,15 @@ public:
     virtual ~Windows() = default;
     /// The template wizard (TForm2); it reads and writes its template files itself.
     virtual void templateWizard(WizardMode mode, const InstallFolder& installFolder) = 0;
+    /// The key/value table editor (TForm9) over `editor`, until the person closes it; its
+    /// "ОК" writes through `saving`. The editor's outcome says how it ended.
+    virtual void substitutionEditor(SubstitutionEditorModel& editor,
+                                    const EditorSaving& saving) = 0;
+    /// The binding dialog (TForm10) over `dialog`, until the person closes it; its confirmation
+    /// binds or unbinds `bindings`, reading tables with `formats`. The dialog's outcome says how
+    /// it ended.
+    virtual void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                               const SystemFormats& formats) = 0;
 };
 
 }  // namespace velmora

@@ -17,6 +17,9 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
+    void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
+    void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                       const SystemFormats& formats) override;
 
 private:
     Prompts& m_prompts;

@@ -1,5 +1,6 @@
 #include "support/scripted_windows.h"
 
+#include "substitution/binding_dialog_model.h"
 #include "support/scripted_prompts.h"
 #include "templates/wizard_model.h"
 
@@ -11,6 +12,22 @@ std::string wizardName(WizardMode mode) {
                                            : "template wizard (edit template)";
 }
 
+std::string editorName(EditorMode mode) {
+    switch (mode) {
+        case EditorMode::NewTable:
+            return "substitution editor (new table)";
+        case EditorMode::OpenTable:
+            return "substitution editor (open table)";
+        case EditorMode::Zones:
+            return "substitution editor (zones)";
+    }
+    return "substitution editor";
+}
+
+std::string bindingName(bool unbind) {
+    return unbind ? "binding dialog (unbind)" : "binding dialog (bind)";
+}
+
 void fail(const std::string& what) { ScriptedPrompts::failureReporter()(what); }
 
 }  // namespace
@@ -19,6 +36,17 @@ ScriptedWindows::~ScriptedWindows() { verifyAllShown(); }
 
 ScriptedWindows& ScriptedWindows::expectTemplateWizard(WizardMode mode, TemplateWizardWork work) {
     m_script.push_back({wizardName(mode), work ? std::any(std::move(work)) : std::any()});
+    return *this;
+}
+
+ScriptedWindows& ScriptedWindows::expectSubstitutionEditor(EditorMode mode,
+                                                           SubstitutionEditorWork work) {
+    m_script.push_back({editorName(mode), work ? std::any(std::move(work)) : std::any()});
+    return *this;
+}
+
+ScriptedWindows& ScriptedWindows::expectBindingDialog(bool unbind, BindingDialogWork work) {
+    m_script.push_back({bindingName(unbind), work ? std::any(std::move(work)) : std::any()});
     return *this;
 }
 
@@ -46,6 +74,22 @@ void ScriptedWindows::templateWizard(WizardMode mode, const InstallFolder& insta
     const auto step = next(wizardName(mode));
     if (step && step->work.has_value()) {
         std::any_cast<const TemplateWizardWork&>(step->work)(installFolder);
+    }
+}
+
+void ScriptedWindows::substitutionEditor(SubstitutionEditorModel& editor,
+                                         const EditorSaving& saving) {
+    const auto step = next(editorName(editor.mode()));
+    if (step && step->work.has_value()) {
+        std::any_cast<const SubstitutionEditorWork&>(step->work)(editor, saving);
+    }
+}
+
+void ScriptedWindows::bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                                    const SystemFormats& formats) {
+    const auto step = next(bindingName(dialog.mode() == BindingDialogModel::Mode::Unbind));
+    if (step && step->work.has_value()) {
+        std::any_cast<const BindingDialogWork&>(step->work)(dialog, bindings, formats);
     }
 }
 

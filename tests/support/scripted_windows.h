@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/windows.h"
+#include "substitution/substitution_editor_model.h"
 
 namespace velmora::test {
 
@@ -21,6 +22,14 @@ class ScriptedWindows : public Windows {
 public:
     /// Stands in for the person's work in the template wizard.
     using TemplateWizardWork = std::function<void(const InstallFolder&)>;
+    /// Stands in for the person's work in the key/value table editor: events on the editor,
+    /// "ОК" as `editor.confirm(prompts, saving)`.
+    using SubstitutionEditorWork =
+        std::function<void(SubstitutionEditorModel& editor, const EditorSaving& saving)>;
+    /// Stands in for the person's work in the binding dialog, "OK" as
+    /// `dialog.confirm(prompts, bindings, formats)`.
+    using BindingDialogWork = std::function<void(BindingDialogModel& dialog, BindingSlots& bindings,
+                                                 const SystemFormats& formats)>;
 
     /// Fails the test when scripted windows were not opened.
     ~ScriptedWindows() override;
@@ -28,10 +37,19 @@ public:
     /// The next window is the template wizard in `mode`; `work` may be empty.
     ScriptedWindows& expectTemplateWizard(WizardMode mode, TemplateWizardWork work = {});
 
+    /// The next window is the key/value table editor in `mode`; `work` may be empty.
+    ScriptedWindows& expectSubstitutionEditor(EditorMode mode, SubstitutionEditorWork work = {});
+    /// The next window is the binding dialog, binding (`unbind` false) or unbinding; `work`
+    /// may be empty.
+    ScriptedWindows& expectBindingDialog(bool unbind, BindingDialogWork work = {});
+
     /// Fails the test when scripted windows were not opened.
     void verifyAllShown();
 
     void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
+    void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
+    void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                       const SystemFormats& formats) override;
 
     /// Every window opened, in order, as "template wizard (new template)" and the like.
     std::vector<std::string> opened;
