@@ -115,6 +115,8 @@ void TForm1::buildCentralArea() {
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The column widths are fixed for the old 8-point font: clip instead of eliding.
     m_grid->setTextElideMode(Qt::ElideNone);
+    // A name with blanks in it (a substituted column) stays on its one line.
+    m_grid->setWordWrap(false);
     m_grid->setStyleSheet("QTableView::item { padding: 0px 1px; }");
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,

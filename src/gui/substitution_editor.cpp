@@ -62,6 +62,7 @@ void TForm9::createControls() {
     ValueListEditor1->setGeometry(0, 25, 356, 352);
     ValueListEditor1->setColumnCount(2);
     ValueListEditor1->verticalHeader()->hide();
+    ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ValueListEditor1->verticalHeader()->setDefaultSectionSize(18);
     ValueListEditor1->horizontalHeader()->setStretchLastSection(false);
     ValueListEditor1->horizontalHeader()->setSectionsClickable(false);
