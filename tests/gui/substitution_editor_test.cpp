@@ -152,11 +152,17 @@ private slots:
 
         QTest::mouseClick(rig.button("Button3"), Qt::LeftButton);
         QVERIFY(rig.window->isVisible());
+        // A cell still being typed in is taken when "ОК" is pressed.
+        QTest::keyClick(rig.grid(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        test::typeText(editor, QStringLiteral("4"));
         accept = true;
         QTest::mouseClick(rig.button("Button3"), Qt::LeftButton);
         QCOMPARE(rig.window->result(), int(QDialog::Accepted));
         QCOMPARE(handed.size(), std::size_t{2});
-        QCOMPARE(handed[1], (std::vector<KeyValue>{{"1", "3"}}));
+        QCOMPARE(handed[1], (std::vector<KeyValue>{{"1", "4"}}));
 
         Rig other(EditorMode::Zones, {});
         QTest::keyClick(other.window.get(), Qt::Key_Escape);
