@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra xvfb xauth x11-apps imagemagick
   python3 python3-dbfread python3-dbf
-  fpc fp-units-db libdbd-xbase-perl
+  fpc fp-units-db libdbd-xbase-perl strace
   sqlite3 libsqlite3-dev
 )
 if [[ ${1:-} == --fuzz ]]; then

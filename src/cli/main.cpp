@@ -17,6 +17,7 @@
 #include "commands/reference_data_commands.h"
 #include "commands/startup.h"
 #include "commands/substitution_tables.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int create(const Options& opts, velmora::AppState& state) {
     velmora::NullView view;
     auto outcome = velmora::CreateOutcome::Stopped;
     velmora::runCommand(prompts, [&] { outcome = velmora::createDatabase(state, prompts, view); });
-    state.callTable.close();
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
     if (outcome != velmora::CreateOutcome::Complete || prompts.complained()) return 1;
     std::printf("%lld Звонков\n", view.callCount());
     return 0;
@@ -144,9 +145,7 @@ int writeTable(const Options& opts, velmora::AppState&) {
     return done && !prompts.complained() ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--version") {
         std::printf("velmora-cli %s\n", VELMORA_VERSION);
@@ -185,4 +184,18 @@ int main(int argc, char** argv) {
         return c.run(opts, state);
     }
     return usageError(command.empty() ? "no command given" : "unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    velmora::ignoreFileSizeSignal();
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora-cli: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "velmora-cli: неизвестная ошибка\n");
+    }
+    return 1;
 }

@@ -14,6 +14,9 @@ namespace velmora {
 /// file, so a million rows open at once and are never copied. Appends collect in memory and
 /// are written in large blocks; after each block the header's count and date are made true,
 /// so a crash loses at most the block being written. Edits are written in place at once.
+/// Nothing waits for the disk but flush() and setProductionIndex(), the points that something
+/// else may count on. A file cut short by another program while it is open is an EngineError
+/// at the next record read, never the end of the process.
 class DbfFile {
 public:
     DbfFile() = default;
@@ -57,19 +60,25 @@ public:
     void append(const char* bytes);
     /// Replaces record `number`.
     void rewrite(std::uint32_t number, const char* bytes);
-    /// A safe point: writes the collected appends and makes the header's count true.
-    /// On a failed write the file keeps every record written before the failure, its header
-    /// counts exactly those, and EngineError says how many records were not written.
+    /// A safe point: writes the collected appends, makes the header's count true and waits
+    /// until everything written is on the disk. On a failed write the file keeps every record
+    /// written before the failure, its header counts exactly those, and EngineError says how
+    /// many records were not written.
     void flush();
-    /// Sets or clears header byte 28 (a production index exists) in the file.
+    /// Sets or clears header byte 28 (a production index exists) in the file and waits until
+    /// it is on the disk, so that it is there before anything written after it.
     void setProductionIndex(bool present);
+    /// Throws EngineError when another program cut the file shorter while it was open.
+    void checkNotCut() const;
 
 private:
     void flushAppends();
+    void cutTail();
     void writeCount();
     void remap() const;
     void unmap() const;
     void requireWritable() const;
+    void sync();
     std::uint64_t recordOffset(std::uint32_t number) const;
     [[noreturn]] void writeFailed() const;
 
@@ -81,6 +90,10 @@ private:
     std::uint32_t m_stored = 0;
     /// Whether the header's count differs from m_stored.
     bool m_countStale = false;
+    /// Whether anything was written since the disk last caught up.
+    bool m_unsynced = false;
+    /// Whether what a killed run left past the rows has been cut in this session.
+    bool m_tailCut = false;
     std::vector<char> m_pending;
     std::uint32_t m_pendingCount = 0;
     mutable FileMap m_map;
