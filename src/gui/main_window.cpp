@@ -11,12 +11,14 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "commands/command_runner.h"
 #include "gui/call_grid_model.h"
+#include "gui/filter_bar_panel.h"
 #include "import/call_columns.h"
 
 namespace velmora {
@@ -98,10 +100,9 @@ void TForm1::buildCentralArea() {
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
 
-    m_panel1 = new QWidget(content);
-    m_panel1->setObjectName("Panel1");
-    m_panel1->setFixedHeight(20);
+    m_panel1 = new FilterBarPanel(content);
     m_panel1->hide();
+    connect(m_panel1, &FilterBarPanel::picked, this, &TForm1::ComboBoxSelect);
     contentLayout->addWidget(m_panel1);
 
     m_grid = new QTableView(content);
@@ -120,6 +121,10 @@ void TForm1::buildCentralArea() {
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TForm1::keepColumnWidthsInLimits);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TForm1::DBGridEh1ColWidthsChanged);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &TForm1::DBGridEh1ColWidthsChanged);
     for (std::size_t i = 0; i < kCallColumns.size(); ++i) {
         m_grid->setColumnWidth(int(i), kCallColumns[i].grid.width);
         m_grid->setColumnHidden(int(i), !kCallColumns[i].grid.shown);
@@ -127,6 +132,7 @@ void TForm1::buildCentralArea() {
     contentLayout->addWidget(m_grid);
     m_scrollBox->setWidget(content);
     content->setMinimumWidth(921);
+    DBGridEh1ColWidthsChanged();
     layout->addWidget(m_scrollBox);
 
     auto* panel2 = new QFrame(central);
@@ -157,7 +163,10 @@ void TForm1::mirrorMenu() {
         if (act->isCheckable()) act->setChecked(m_menu.isChecked(item.name));
     }
     m_panel1->setVisible(m_menu.filterBarShown());
+    mirrorFilterBar();
 }
+
+void TForm1::mirrorFilterBar() { m_panel1->mirror(m_state.filterBar); }
 
 void TForm1::enterDatabaseOpenState() {
     m_menu.enterDatabaseOpen();
