@@ -14,12 +14,4 @@ void hideFilterBar(AppState& state, MainView& view) {
     view.setFilterBarShown(false);
 }
 
-void toggleFilterBar(AppState& state, MainView& view) {
-    if (state.filterBar.isShown()) {
-        hideFilterBar(state, view);
-    } else {
-        showFilterBar(state, view);
-    }
-}
-
 }  // namespace velmora

@@ -15,7 +15,4 @@ void showFilterBar(AppState& state, MainView& view);
 /// count stay as they were.
 void hideFilterBar(AppState& state, MainView& view);
 
-/// "Фильтрация..." (N15Click): shows the bar while it is hidden, hides it while it is shown.
-void toggleFilterBar(AppState& state, MainView& view);
-
 }  // namespace velmora

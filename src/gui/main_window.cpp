@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -202,6 +203,15 @@ void TForm1::updateScrollRange(bool databaseOpen) {
 void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {
     const GridLayout& c = kCallColumns[static_cast<std::size_t>(column)].grid;
     if (!c.shown || c.maxWidth == 0) return;
+    if (newWidth == 0) {
+        // Hiding a column reports it 0 wide before it counts as hidden: widening it back
+        // now would leave a hidden column taking its place. Checked once hiding is done.
+        QTimer::singleShot(0, this, [this, column] {
+            if (!m_grid->isColumnHidden(column) && m_grid->columnWidth(column) == 0)
+                keepColumnWidthsInLimits(column, 0, 1);
+        });
+        return;
+    }
     const int limited = std::clamp(newWidth, c.minWidth, c.maxWidth);
     if (limited != newWidth) m_grid->setColumnWidth(column, limited);
 }

@@ -13,7 +13,13 @@
 namespace velmora {
 
 void TForm1::N15Click() {
-    runCommand(m_prompts, [&] { toggleFilterBar(m_state, *this); });
+    runCommand(m_prompts, [&] {
+        if (m_menu.filterBarShown()) {
+            hideFilterBar(m_state, *this);
+        } else {
+            showFilterBar(m_state, *this);
+        }
+    });
     // The item ticks itself when chosen; the model decides whether it stays ticked.
     mirrorMenu();
 }

@@ -61,12 +61,12 @@ TEST_F(FilterBarTest, HidingShowsEveryCallAndKeepsTheFilterState) {
 
 // Hidden and shown again: every call shows until the next change, from empty filters.
 TEST_F(FilterBarTest, ShowingAgainKeepsEveryCallUntilTheNextChange) {
-    toggleFilterBar(state, view);
+    showFilterBar(state, view);
     state.filterBar.pick(kDateColumn, 1);
-    toggleFilterBar(state, view);
+    hideFilterBar(state, view);
     EXPECT_FALSE(state.filterBar.isShown());
     EXPECT_EQ(state.filterBar.selected(kDateColumn), 1) << "the lists keep their items";
-    toggleFilterBar(state, view);
+    showFilterBar(state, view);
     EXPECT_TRUE(view.filterBarShown);
     EXPECT_EQ(state.filterBar.selected(kDateColumn), 0);
     EXPECT_EQ(state.filter.Filter_Text, "");

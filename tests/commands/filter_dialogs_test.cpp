@@ -10,11 +10,11 @@
 #include "filter/mask_filter_model.h"
 #include "filter/range_filter_model.h"
 #include "filter/time_filter_model.h"
-#include "filter_rig.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/text_file.h"
 #include "substitution/substitution_table.h"
+#include "support/filter_rig.h"
 
 namespace velmora {
 namespace {

@@ -7,8 +7,8 @@
 #include "dbase/table.h"
 #include "filter/date_filter_model.h"
 #include "filter/mask_filter_model.h"
-#include "filter_rig.h"
 #include "platform/text_file.h"
+#include "support/filter_rig.h"
 
 namespace velmora {
 namespace {
