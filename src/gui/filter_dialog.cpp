@@ -28,7 +28,9 @@ FilterDialog::FilterDialog(const char* name, const char* caption, QSize size, Pr
     setObjectName(QLatin1String(name));
     setWindowTitle(QString::fromUtf8(caption));
     setFixedSize(size);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A dialog frame: a caption and a close box, nothing to minimise, maximise or resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 DialogOutcome FilterDialog::forward(const std::function<DialogOutcome()>& event) {

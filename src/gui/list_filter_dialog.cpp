@@ -7,17 +7,17 @@
 namespace velmora {
 
 TForm6::TForm6(ListFilterModel& model, SettleFilterDialog settle, Prompts& prompts, QWidget* parent)
-    : FilterDialog("TForm6", model.caption(), QSize(240, 330), prompts, std::move(settle), parent),
+    : FilterDialog("TForm6", model.caption(), QSize(300, 330), prompts, std::move(settle), parent),
       m_model(model) {
-    addLabel(this, "Label1", QString::fromUtf8(ListFilterModel::kHeading), QRect(12, 8, 216, 18));
+    addLabel(this, "Label1", QString::fromUtf8(ListFilterModel::kHeading), QRect(12, 8, 276, 18));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(12, 28, 216, 254);
+    Memo1->setGeometry(12, 28, 276, 254);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setTabChangesFocus(true);
     handleKeys(Memo1);
-    Button2 = addButton("Button2", QStringLiteral("OK"), QRect(46, 292, 88, 28));
-    Button1 = addButton("Button1", QStringLiteral("Отмена"), QRect(140, 292, 88, 28));
+    Button2 = addButton("Button2", QStringLiteral("OK"), QRect(106, 292, 88, 28));
+    Button1 = addButton("Button1", QStringLiteral("Отмена"), QRect(200, 292, 88, 28));
 
     connect(Memo1, &QPlainTextEdit::textChanged, this,
             [this] { input([this] { m_model.setMemoText(modelText(Memo1->toPlainText())); }); });

@@ -9,19 +9,19 @@
 namespace velmora {
 
 TForm7::TForm7(MaskFilterModel& model, SettleFilterDialog settle, Prompts& prompts, QWidget* parent)
-    : FilterDialog("TForm7", kMaskDialogCaption, QSize(340, 150), prompts, std::move(settle),
+    : FilterDialog("TForm7", kMaskDialogCaption, QSize(400, 150), prompts, std::move(settle),
                    parent),
       m_model(model) {
     GroupBox1 = new QGroupBox(QString::fromUtf8(MaskFilterModel::kHintsCaption), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(12, 8, 316, 64);
+    GroupBox1->setGeometry(12, 8, 376, 64);
     addLabel(GroupBox1, "Label1", QString::fromUtf8(MaskFilterModel::kAnyCharacterHint),
-             QRect(12, 22, 292, 18));
+             QRect(12, 22, 352, 18));
     addLabel(GroupBox1, "Label2", QString::fromUtf8(MaskFilterModel::kTailHint),
-             QRect(12, 40, 292, 18));
-    Edit1 = addEdit("Edit1", QRect(12, 80, 316, 26));
-    Button2 = addButton("Button2", QStringLiteral("OK"), QRect(146, 114, 88, 28));
-    Button1 = addButton("Button1", QStringLiteral("Отмена"), QRect(240, 114, 88, 28));
+             QRect(12, 40, 352, 18));
+    Edit1 = addEdit("Edit1", QRect(12, 80, 376, 26));
+    Button2 = addButton("Button2", QStringLiteral("OK"), QRect(206, 114, 88, 28));
+    Button1 = addButton("Button1", QStringLiteral("Отмена"), QRect(300, 114, 88, 28));
 
     forwardEdits(Edit1, [this](std::string text) { m_model.setText(std::move(text)); });
     onClick(Button2, [this] { return m_model.ok(); });
