@@ -10,6 +10,7 @@
 #include "cli/cli_prompts.h"
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
+#include "commands/filter_files.h"
 #include "commands/null_view.h"
 #include "commands/startup.h"
 #include "platform/file.h"
@@ -19,11 +20,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-cli [--help] [--version]\n"
     "       velmora-cli create --table T.dbf --template A.atc --log L [--append]\n"
-    "       velmora-cli count --table T.dbf\n"
+    "       velmora-cli count --table T.dbf [--filter F.ftr]\n"
     "\n"
     "create   imports the log L through the template A into a new call table T and writes\n"
     "         its companion file T.prm; with --append an existing T keeps its rows.\n"
-    "count    prints the number of rows of the call table T.\n";
+    "count    prints the number of rows of the call table T; with --filter, the number of\n"
+    "         calls the saved filter F shows, loaded as \"Загрузить параметры фильтрации...\"\n"
+    "         loads it.\n";
 
 using Options = std::map<std::string, std::string>;
 
@@ -73,12 +76,19 @@ int create(const Options& opts, velmora::AppState& state) {
 int count(const Options& opts, velmora::AppState& state) {
     if (!opts.count("table")) return usageError("count needs --table");
     velmora::CliPrompts prompts({}, velmora::Answer::No);
-    const bool ok = velmora::runCommand(prompts, [&] {
+    velmora::NullView view;
+    bool counted = false;
+    velmora::runCommand(prompts, [&] {
         state.callTable.openForReading(opts.at("table"));
+        if (opts.count("filter") &&
+            !velmora::applySavedFilter(state, view, prompts, opts.at("filter"))) {
+            return;
+        }
         std::printf("%lld\n", static_cast<long long>(state.callTable.rowCount()));
-        state.callTable.close();
+        counted = true;
     });
-    return ok ? 0 : 1;
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
+    return counted && !prompts.complained() ? 0 : 1;
 }
 
 int run(int argc, char** argv) {
@@ -99,7 +109,7 @@ int run(int argc, char** argv) {
     };
     const Command commands[] = {
         {"create", {"table", "template", "log"}, {"append"}, create},
-        {"count", {"table"}, {}, count},
+        {"count", {"table", "filter"}, {}, count},
     };
     for (const Command& c : commands) {
         if (command != c.name) continue;
