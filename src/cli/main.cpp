@@ -13,6 +13,7 @@
 #include "cli/cli_prompts.h"
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
+#include "commands/filter_files.h"
 #include "commands/null_view.h"
 #include "commands/reference_data_commands.h"
 #include "commands/startup.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-cli [--help] [--version]\n"
     "       velmora-cli create --table T.dbf --template A.atc --log L [--append]\n"
-    "       velmora-cli count --table T.dbf\n"
+    "       velmora-cli count --table T.dbf [--filter F.ftr]\n"
     "       velmora-cli import-codes --file F.txt\n"
     "       velmora-cli set-zones --file F.txt\n"
     "       velmora-cli write-table --file F.txt --table T.dbf [--append]\n"
@@ -32,7 +33,9 @@ constexpr const char* kUsage =
     "create        imports the log L through the template A into a new call table T and\n"
     "              writes its companion file T.prm; with --append an existing T keeps its\n"
     "              rows.\n"
-    "count         prints the number of rows of the call table T.\n"
+    "count         prints the number of rows of the call table T; with --filter, the number\n"
+    "              of calls the saved filter F shows, loaded as \"Загрузить параметры\n"
+    "              фильтрации...\" loads it.\n"
     "import-codes  replaces the installation's phone code table Tel_Codes/Codes.dbf by the\n"
     "              lines \"code;city;zone\" of the cp1251 text F.\n"
     "set-zones     replaces the installation's zone table Tel_Codes/Indexes.dbf by the lines\n"
@@ -91,12 +94,19 @@ int create(const Options& opts, velmora::AppState& state) {
 int count(const Options& opts, velmora::AppState& state) {
     if (!opts.count("table")) return usageError("count needs --table");
     velmora::CliPrompts prompts({}, velmora::Answer::No);
-    const bool ok = velmora::runCommand(prompts, [&] {
+    velmora::NullView view;
+    bool counted = false;
+    velmora::runCommand(prompts, [&] {
         state.callTable.openForReading(opts.at("table"));
+        if (opts.count("filter") &&
+            !velmora::applySavedFilter(state, view, prompts, opts.at("filter"))) {
+            return;
+        }
         std::printf("%lld\n", static_cast<long long>(state.callTable.rowCount()));
-        state.callTable.close();
+        counted = true;
     });
-    return ok ? 0 : 1;
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
+    return counted && !prompts.complained() ? 0 : 1;
 }
 
 // Start-up as the program runs it, for the commands that work on the installation's reference
@@ -163,7 +173,7 @@ int run(int argc, char** argv) {
     };
     const Command commands[] = {
         {"create", {"table", "template", "log"}, {"append"}, create},
-        {"count", {"table"}, {}, count},
+        {"count", {"table", "filter"}, {}, count},
         {"import-codes", {"file"}, {}, importCodes},
         {"set-zones", {"file"}, {}, setZones},
         {"write-table", {"file", "table"}, {"append"}, writeTable},

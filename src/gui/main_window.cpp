@@ -11,11 +11,14 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "commands/command_runner.h"
 #include "gui/call_grid_model.h"
+#include "gui/filter_bar_panel.h"
 #include "import/call_columns.h"
 
 namespace velmora {
@@ -97,10 +100,9 @@ void TForm1::buildCentralArea() {
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
 
-    m_panel1 = new QWidget(content);
-    m_panel1->setObjectName("Panel1");
-    m_panel1->setFixedHeight(20);
+    m_panel1 = new FilterBarPanel(content);
     m_panel1->hide();
+    connect(m_panel1, &FilterBarPanel::picked, this, &TForm1::ComboBoxSelect);
     contentLayout->addWidget(m_panel1);
 
     m_grid = new QTableView(content);
@@ -121,6 +123,10 @@ void TForm1::buildCentralArea() {
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TForm1::keepColumnWidthsInLimits);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TForm1::DBGridEh1ColWidthsChanged);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &TForm1::DBGridEh1ColWidthsChanged);
     m_columns = gridColumns(m_state.bindings);
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         m_grid->setColumnWidth(int(i), m_columns[i].width);
@@ -129,6 +135,7 @@ void TForm1::buildCentralArea() {
     contentLayout->addWidget(m_grid);
     m_scrollBox->setWidget(content);
     content->setMinimumWidth(921);
+    DBGridEh1ColWidthsChanged();
     layout->addWidget(m_scrollBox);
 
     auto* panel2 = new QFrame(central);
@@ -159,7 +166,10 @@ void TForm1::mirrorMenu() {
         if (act->isCheckable()) act->setChecked(m_menu.isChecked(item.name));
     }
     m_panel1->setVisible(m_menu.filterBarShown());
+    mirrorFilterBar();
 }
+
+void TForm1::mirrorFilterBar() { m_panel1->mirror(m_state.filterBar); }
 
 void TForm1::enterDatabaseOpenState() {
     m_menu.enterDatabaseOpen();
@@ -212,8 +222,16 @@ void TForm1::updateScrollRange(bool databaseOpen) {
 
 void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {
     const GridColumnState& c = m_columns[static_cast<std::size_t>(column)];
-    // Hiding a column reports width 0; that is no width the person chose.
-    if (!c.visible || newWidth == 0) return;
+    if (!c.visible) return;
+    if (newWidth == 0) {
+        // Hiding a column reports it 0 wide before it counts as hidden: widening it back
+        // now would leave a hidden column taking its place. Checked once hiding is done.
+        QTimer::singleShot(0, this, [this, column] {
+            if (!m_grid->isColumnHidden(column) && m_grid->columnWidth(column) == 0)
+                keepColumnWidthsInLimits(column, 0, 1);
+        });
+        return;
+    }
     const int limited = limitedWidth(c, newWidth);
     if (limited != newWidth) m_grid->setColumnWidth(column, limited);
 }

@@ -30,6 +30,10 @@ public:
     /// `dialog.confirm(prompts, bindings, formats)`.
     using BindingDialogWork = std::function<void(BindingDialogModel& dialog, BindingSlots& bindings,
                                                  const SystemFormats& formats)>;
+    /// Stands in for the person's work in a filter dialog: sets the model's fields and hands
+    /// the outcomes of the events to `settle`, as the window does.
+    template <typename Model>
+    using FilterWork = std::function<void(Model& model, const SettleFilterDialog& settle)>;
 
     /// Fails the test when scripted windows were not opened.
     ~ScriptedWindows() override;
@@ -42,6 +46,16 @@ public:
     /// The next window is the binding dialog, binding (`unbind` false) or unbinding; `work`
     /// may be empty.
     ScriptedWindows& expectBindingDialog(bool unbind, BindingDialogWork work = {});
+    /// The next window is the date filter dialog.
+    ScriptedWindows& expectDateFilter(FilterWork<DateFilterModel> work = {});
+    /// The next window is the time filter dialog, or with `duration` the duration one.
+    ScriptedWindows& expectTimeFilter(bool duration, FilterWork<TimeFilterModel> work = {});
+    /// The next window is the range filter dialog.
+    ScriptedWindows& expectRangeFilter(FilterWork<RangeFilterModel> work = {});
+    /// The next window is the list dialog, or with `prefixes` the prefix list's.
+    ScriptedWindows& expectListFilter(bool prefixes, FilterWork<ListFilterModel> work = {});
+    /// The next window is the mask filter dialog.
+    ScriptedWindows& expectMaskFilter(FilterWork<MaskFilterModel> work = {});
 
     /// Fails the test when scripted windows were not opened.
     void verifyAllShown();
@@ -50,6 +64,11 @@ public:
     void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
     void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
                        const SystemFormats& formats) override;
+    void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) override;
+    void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) override;
+    void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;
+    void listFilter(ListFilterModel& model, const SettleFilterDialog& settle) override;
+    void maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) override;
 
     /// Every window opened, in order, as "template wizard (new template)" and the like.
     std::vector<std::string> opened;
@@ -61,6 +80,10 @@ private:
         std::any work;
     };
     std::optional<Step> next(const std::string& window);
+    ScriptedWindows& expect(std::string window, std::any work);
+    /// Opens a scripted filter dialog: records it and runs its stand-in, if any.
+    template <typename Model>
+    void runFilter(const std::string& window, Model& model, const SettleFilterDialog& settle);
     std::deque<Step> m_script;
 };
 
