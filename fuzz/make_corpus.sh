@@ -12,7 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{template_text,companion_file,filter_expr,dbf_table,mdx_index,prefix_list,log_records} \
+mkdir -p "$corpus"/{template_text,companion_file,filter_expr,filter_file,dbf_table,mdx_index,prefix_list,log_records} \
+  "$corpus"/{phone_codes,pair_text,substitution_table} \
   "$root/fuzz/data"
 
 # --- templates ---
@@ -59,6 +60,18 @@ printf "()" >"$f/empty_list"
 printf " ( Phone_Num <> '8916' ) AND ( Cost < '12,50' ) OR ( Dir = 'IN' ) " >"$f/blanks"
 printf "Date=''" >"$f/blank_date"
 
+# --- filter files: twenty lines, each ended by a line feed ---
+f=$corpus/filter_file
+none=("" "" "" "" "" "" "" "" "" "" "")
+printf '%s\n' "(Date>='01.02.2003')and(Date<='28.02.2003')" "${none[@]}" 1 0 0 0 0 0 1 '8x%' \
+  >"$f/weekdays.ftr"
+printf '%s\n' "" "" "" "((In_Num='101')or(In_Num='105'))" "" "" "" "" "" "((Place='O''Hara'))" "" "" \
+  0 0 0 0 0 0 0 "" >"$f/lists.ftr"
+printf '%s\n' "" "${none[@]}" 0 0 0 0 0 0 0 "8495xx%" >"$f/mask_only.ftr"
+{ cat "$f/weekdays.ftr"; printf 'anything after the twentieth line\n'; } >"$f/trailing.ftr"
+sed 's/$/\r/' "$f/weekdays.ftr" >"$f/crlf.ftr"
+head -n 19 "$f/lists.ftr" >"$f/short.ftr"
+
 # --- prefix files ---
 printf '8;810;' >"$corpus/prefix_list/plain"
 printf '8;810;+7\r\n' >"$corpus/prefix_list/tail"
@@ -79,5 +92,32 @@ l=$corpus/log_records
   printf '05/11/2026 14:05:09  01:02:03 Moscow\n\r31/12/1999 23:59:59 x\n\r'
 } >"$l/lfcr.log"
 { printf '\0'; head -n 2 "$root/demo/Logs/demo.log"; printf 'half a record\r'; } >"$l/cut.log"
+
+# --- phone code import texts (cp1251): CR LF, LF and no last line end, duplicates, a third
+# ";", long texts, and the head of the demo's generated list ---
+p=$corpus/phone_codes
+printf '495;\xcc\xee\xf1\xea\xe2\xe0;1\r\n812;\xcf\xe5\xf2\xe5\xf0\xe1\xf3\xf0\xe3;2\r\n' >"$p/crlf.txt"
+printf '495;A;1\n495;B;2\n;\n\nxyz\n8452;C;01' >"$p/lf_duplicates.txt"
+printf '495;M;1;2\r\n%s;%s;%s\r\n' 1234567890123456789012345 1234567890123456789012345 \
+  1234567890123456789012345 >"$p/long_and_semicolons.txt"
+python3 "$root/scripts/demo_reference.py" "$work/demo"
+head -c 1500 "$work/demo/codes.txt" >"$p/demo_head.txt"
+
+# --- key=value texts (velmora-cli set-zones, write-table) ---
+cp "$work/demo/zones.txt" "$corpus/pair_text/zones.txt"
+printf '101=\xc1\xf3\xf5\xe3\xe0\xeb\xf2\xe5\xf0\xe8\xff\r\nx=y=z\n=\nno equals\n\n=value only' \
+  >"$corpus/pair_text/mixed.txt"
+
+# --- substitution tables: one written by the program, a foreign one with numbers and dates,
+# one of a single field ---
+s=$corpus/substitution_table
+"$cli" write-table --file "$work/demo/lines.txt" --table "$s/lines.dbf" >/dev/null
+cp "$corpus/dbf_table/foreign.dbf" "$s/foreign.dbf"
+/usr/bin/python3 -c '
+import sys, dbf
+t = dbf.Table(sys.argv[1], "KEYS C(20)", dbf_type="db3", codepage="cp1251")
+t.open(dbf.READ_WRITE)
+t.append(("101",))
+t.close()' "$s/one_field.dbf"
 
 echo "corpus written under $corpus"

@@ -14,11 +14,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "commands/command_runner.h"
 #include "gui/call_grid_model.h"
+#include "gui/filter_bar_panel.h"
 #include "import/call_columns.h"
 
 namespace velmora {
@@ -111,17 +112,16 @@ void TForm1::buildCentralArea() {
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
 
-    m_panel1 = new QWidget(content);
-    m_panel1->setObjectName("Panel1");
-    m_panel1->setFixedHeight(20);
+    m_panel1 = new FilterBarPanel(content);
     m_panel1->hide();
+    connect(m_panel1, &FilterBarPanel::picked, this, &TForm1::ComboBoxSelect);
     contentLayout->addWidget(m_panel1);
 
     m_grid = new QTableView(content);
     m_grid->setObjectName("DBGridEh1");
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_gridModel = new CallGridModel(m_state.callTable, m_grid);
+    m_gridModel = new CallGridModel(m_state.callTable, m_state.bindings, m_grid);
     m_grid->setModel(m_gridModel);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(18);
@@ -129,6 +129,8 @@ void TForm1::buildCentralArea() {
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The column widths are fixed for the old 8-point font: clip instead of eliding.
     m_grid->setTextElideMode(Qt::ElideNone);
+    // A name with blanks in it (a substituted column) stays on its one line.
+    m_grid->setWordWrap(false);
     m_grid->setStyleSheet("QTableView::item { padding: 0px 1px; }");
     QHeaderView* titles = m_grid->horizontalHeader();
     titles->setMinimumSectionSize(0);
@@ -136,12 +138,18 @@ void TForm1::buildCentralArea() {
     titles->setHighlightSections(false);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TForm1::keepColumnWidthsInLimits);
-    for (std::size_t i = 0; i < kCallColumns.size(); ++i) {
-        m_grid->setColumnWidth(int(i), kCallColumns[i].grid.width);
-        m_grid->setColumnHidden(int(i), !kCallColumns[i].grid.shown);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TForm1::DBGridEh1ColWidthsChanged);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &TForm1::DBGridEh1ColWidthsChanged);
+    m_columns = gridColumns(m_state.bindings);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        m_grid->setColumnWidth(int(i), m_columns[i].width);
+        m_grid->setColumnHidden(int(i), !m_columns[i].visible);
     }
     contentLayout->addWidget(m_grid);
     m_scrollBox->setWidget(content);
+    DBGridEh1ColWidthsChanged();
     gridRow->addWidget(m_scrollBox, 1);
     gridRow->addWidget(buildGridScrollBar(central));
     layout->addLayout(gridRow, 1);
@@ -214,8 +222,11 @@ void TForm1::mirrorMenu() {
         if (act->isCheckable()) act->setChecked(m_menu.isChecked(item.name));
     }
     m_panel1->setVisible(m_menu.filterBarShown());
+    mirrorFilterBar();
     alignGridScrollBar();
 }
+
+void TForm1::mirrorFilterBar() { m_panel1->mirror(m_state.filterBar); }
 
 void TForm1::enterDatabaseOpenState() {
     m_menu.enterDatabaseOpen();
@@ -237,12 +248,30 @@ void TForm1::setBindingsState(bool anyBound) {
     mirrorMenu();
 }
 
+void TForm1::showBindings() {
+    const auto columns = gridColumns(m_state.bindings);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        m_grid->setColumnHidden(column, !columns[i].visible);
+        // A substituted column coming into view takes its slot's width; a source column
+        // coming back keeps the width it had.
+        if (columns[i].visible && !m_columns[i].visible && !kCallColumns[i].substitutes.empty())
+            m_grid->setColumnWidth(column, columns[i].width);
+    }
+    m_columns = columns;
+    m_gridModel->reload();
+    if (m_scrollRangeOpen) updateScrollRange(*m_scrollRangeOpen);
+}
+
 void TForm1::setCallCount(long long count) {
     m_state.callCountLabel = std::to_string(count) + " Звонков";
     m_label2->setText(QString::fromStdString(m_state.callCountLabel));
 }
 
 void TForm1::updateScrollRange(bool databaseOpen) {
+    m_scrollRangeOpen = databaseOpen;
+    // Qt gives a hidden column the width 0, so a swapped pair counts once: the range covers
+    // the columns as shown.
     int sum = 0;
     for (int i = 0; i < m_grid->model()->columnCount(); ++i) sum += m_grid->columnWidth(i);
     m_scrollRange = sum + (databaseOpen ? 44 : 28);
@@ -255,9 +284,18 @@ void TForm1::applyScrollRange() {
 }
 
 void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {
-    const GridLayout& c = kCallColumns[static_cast<std::size_t>(column)].grid;
-    if (!c.shown || c.maxWidth == 0) return;
-    const int limited = std::clamp(newWidth, c.minWidth, c.maxWidth);
+    const GridColumnState& c = m_columns[static_cast<std::size_t>(column)];
+    if (!c.visible) return;
+    if (newWidth == 0) {
+        // Hiding a column reports it 0 wide before it counts as hidden: widening it back
+        // now would leave a hidden column taking its place. Checked once hiding is done.
+        QTimer::singleShot(0, this, [this, column] {
+            if (!m_grid->isColumnHidden(column) && m_grid->columnWidth(column) == 0)
+                keepColumnWidthsInLimits(column, 0, 1);
+        });
+        return;
+    }
+    const int limited = limitedWidth(c, newWidth);
     if (limited != newWidth) m_grid->setColumnWidth(column, limited);
 }
 
@@ -269,7 +307,10 @@ void TForm1::N7Click() {
 }
 
 void TForm1::FormClose() {
-    runCommand(m_prompts, [&] { m_state.callTable.close(); });
+    runCommand(m_prompts, [&] {
+        shutdown(m_state);
+        m_state.callTable.close();
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
+#include <optional>
 
 #include "commands/app_state.h"
+#include "commands/apply_filter.h"
 #include "commands/main_menu.h"
 #include "commands/main_view.h"
 #include "commands/startup.h"
 #include "commands/windows.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "substitution/grid_columns.h"
 
 class QAction;
 class QLabel;
@@ -20,6 +24,7 @@ class QTableView;
 namespace velmora {
 
 class CallGridModel;
+class FilterBarPanel;
 
 /// The main window: the call grid, the filter bar, the status row and every command's menu
 /// item. Owns the shared application state for the whole run. Its command states are a
@@ -43,12 +48,15 @@ public:
     /// Opens the call table at `tablePath` (a full path) as "Открыть..." does once its file is
     /// chosen: `velmora TABLE` at start-up.
     void openTable(const std::string& tablePath);
+    /// Replaces the one-second pause of the range dialog's OK (tests need not wait).
+    void setFilterWait(FilterWait wait) { m_filterWait = std::move(wait); }
 
     // MainView: each change goes to the menu model, then the window mirrors it.
     void enterDatabaseOpenState() override;
     void enterNoDatabaseState() override;
     void setFilterBarShown(bool shown) override;
     void setBindingsState(bool anyBound) override;
+    void showBindings() override;
     void setCallCount(long long count) override;
     void updateScrollRange(bool databaseOpen) override;
     void showCallTable() override;
@@ -72,10 +80,24 @@ private slots:
 
     // main_window_filter.cpp
     void N15Click();
+    void N18Click();
+    void N19Click();
+    /// ComboBox1Select ... ComboBox12Select: item `item` of list `list` (0 = ComboBox1).
+    void ComboBoxSelect(int list, int item);
+    /// The grid's column widths changed: the filter bar's lists follow them.
+    void DBGridEh1ColWidthsChanged();
 
-    // main_window_substitution.cpp: N6, N10, N12, N11
+    // main_window_substitution.cpp
+    void N6Click();
+    void N10Click();
+    void N12Click();
+    void N11Click();
 
-    // main_window_tariff.cpp: N26, N29, N27, N28, N25, N30
+    // main_window_reference_data.cpp
+    void N26Click();
+    void N27Click();
+
+    // main_window_tariff.cpp: N29, N28, N25, N30
 
     // main_window_output.cpp: N21, N22, CSV1
 
@@ -84,6 +106,8 @@ private:
     void buildCentralArea();
     /// Sets every menu item and the filter bar as the menu model says.
     void mirrorMenu();
+    /// The filter bar's lists show the bar model.
+    void mirrorFilterBar();
     void keepColumnWidthsInLimits(int column, int oldWidth, int newWidth);
     /// The grid's vertical scroll bar, kept beside the scroll box so that it stays in view
     /// when the grid is scrolled sideways.
@@ -100,8 +124,13 @@ private:
     Windows& m_windows;
     MainMenuModel m_menu;
     StartupOutcome m_startupOutcome = StartupOutcome::Complete;
+    /// The grid's columns as last shown: what the bindings laid out.
+    std::array<GridColumnState, kCallColumns.size()> m_columns{};
+    /// Whether the scroll range was last set for an open database; unset before the first.
+    std::optional<bool> m_scrollRangeOpen;
+    FilterWait m_filterWait = waitOneSecond;
     QScrollArea* m_scrollBox = nullptr;
-    QWidget* m_panel1 = nullptr;
+    FilterBarPanel* m_panel1 = nullptr;
     QTableView* m_grid = nullptr;
     QWidget* m_gridScrollColumn = nullptr;
     QScrollBar* m_gridScrollBar = nullptr;

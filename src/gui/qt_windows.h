@@ -17,8 +17,20 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
+    void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) override;
+    void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) override;
+    void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;
+    void listFilter(ListFilterModel& model, const SettleFilterDialog& settle) override;
+    void maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) override;
+    void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
+    void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                       const SystemFormats& formats) override;
 
 private:
+    /// Runs a dialog of type Dialog over `model` modally.
+    template <typename Dialog, typename Model>
+    void run(Model& model, const SettleFilterDialog& settle);
+
     Prompts& m_prompts;
     QWidget* m_parent = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/windows.h"
+#include "substitution/substitution_editor_model.h"
 
 namespace velmora::test {
 
@@ -21,6 +22,18 @@ class ScriptedWindows : public Windows {
 public:
     /// Stands in for the person's work in the template wizard.
     using TemplateWizardWork = std::function<void(const InstallFolder&)>;
+    /// Stands in for the person's work in the key/value table editor: events on the editor,
+    /// "ОК" as `editor.confirm(prompts, saving)`.
+    using SubstitutionEditorWork =
+        std::function<void(SubstitutionEditorModel& editor, const EditorSaving& saving)>;
+    /// Stands in for the person's work in the binding dialog, "OK" as
+    /// `dialog.confirm(prompts, bindings, formats)`.
+    using BindingDialogWork = std::function<void(BindingDialogModel& dialog, BindingSlots& bindings,
+                                                 const SystemFormats& formats)>;
+    /// Stands in for the person's work in a filter dialog: sets the model's fields and hands
+    /// the outcomes of the events to `settle`, as the window does.
+    template <typename Model>
+    using FilterWork = std::function<void(Model& model, const SettleFilterDialog& settle)>;
 
     /// Fails the test when scripted windows were not opened.
     ~ScriptedWindows() override;
@@ -28,10 +41,34 @@ public:
     /// The next window is the template wizard in `mode`; `work` may be empty.
     ScriptedWindows& expectTemplateWizard(WizardMode mode, TemplateWizardWork work = {});
 
+    /// The next window is the key/value table editor in `mode`; `work` may be empty.
+    ScriptedWindows& expectSubstitutionEditor(EditorMode mode, SubstitutionEditorWork work = {});
+    /// The next window is the binding dialog, binding (`unbind` false) or unbinding; `work`
+    /// may be empty.
+    ScriptedWindows& expectBindingDialog(bool unbind, BindingDialogWork work = {});
+    /// The next window is the date filter dialog.
+    ScriptedWindows& expectDateFilter(FilterWork<DateFilterModel> work = {});
+    /// The next window is the time filter dialog, or with `duration` the duration one.
+    ScriptedWindows& expectTimeFilter(bool duration, FilterWork<TimeFilterModel> work = {});
+    /// The next window is the range filter dialog.
+    ScriptedWindows& expectRangeFilter(FilterWork<RangeFilterModel> work = {});
+    /// The next window is the list dialog, or with `prefixes` the prefix list's.
+    ScriptedWindows& expectListFilter(bool prefixes, FilterWork<ListFilterModel> work = {});
+    /// The next window is the mask filter dialog.
+    ScriptedWindows& expectMaskFilter(FilterWork<MaskFilterModel> work = {});
+
     /// Fails the test when scripted windows were not opened.
     void verifyAllShown();
 
     void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
+    void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
+    void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                       const SystemFormats& formats) override;
+    void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) override;
+    void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) override;
+    void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;
+    void listFilter(ListFilterModel& model, const SettleFilterDialog& settle) override;
+    void maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) override;
 
     /// Every window opened, in order, as "template wizard (new template)" and the like.
     std::vector<std::string> opened;
@@ -43,6 +80,10 @@ private:
         std::any work;
     };
     std::optional<Step> next(const std::string& window);
+    ScriptedWindows& expect(std::string window, std::any work);
+    /// Opens a scripted filter dialog: records it and runs its stand-in, if any.
+    template <typename Model>
+    void runFilter(const std::string& window, Model& model, const SettleFilterDialog& settle);
     std::deque<Step> m_script;
 };
 
