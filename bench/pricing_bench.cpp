@@ -86,8 +86,8 @@ int main() {
     report("run over unpriced calls (every row rewritten)", firstMs, "goal < 1000 ms");
     std::printf("%-60s %9zu rows rewritten, %zu unreadable\n", "", result.rewritten,
                 result.unreadableDurations);
-    // What the engine's edits cost by themselves: the same two texts into every row, each
-    // row written in place as it is posted.
+    // What the engine's edits cost by themselves: the same two texts into every row, the
+    // rows gathered into blocks of in-place rewrites.
     double editsMs = 1e300;
     for (int i = 0; i < kRepeats; ++i) {
         copyTable(pristine, work);

@@ -6,14 +6,45 @@
 #include <vector>
 
 #include "dbase/dbf_header.h"
+#include "platform/error.h"
 #include "platform/file.h"
 
 namespace velmora {
 
+/// Records rewritten in place did not all reach the file: those from `firstRecord` on keep
+/// the bytes they had before, those before it hold their new bytes, and none is left half
+/// old and half new.
+class RewriteFailed : public EngineError {
+public:
+    RewriteFailed(const std::string& message, std::uint32_t firstRecord)
+        : EngineError(message), m_firstRecord(firstRecord) {}
+    /// The first record (1-based) whose new bytes are not in the file.
+    std::uint32_t firstRecord() const { return m_firstRecord; }
+
+private:
+    std::uint32_t m_firstRecord;
+};
+
 /// The records of one open ".dbf" file. Reads go through a shared read-only mapping of the
 /// file, so a million rows open at once and are never copied. Appends collect in memory and
 /// are written in large blocks; after each block the header's count and date are made true,
-/// so a crash loses at most the block being written. Edits are written in place at once.
+/// so a crash loses at most the block being written.
+///
+/// Rewrites of records in place collect in a block too: a run of records in file order (short
+/// gaps are filled with the bytes the file holds) written with one positioned write when the
+/// next rewrite falls elsewhere, when the block is full, and on flush() and close(), so
+/// always before the index that may point at them. Why that is safe:
+/// - A write the system refuses part-way (a full disk, an I/O error) says how far it got.
+///   The record it cut is put back to its old bytes, which lie in space the file already
+///   holds; the records before it keep their new bytes, the records after it their old ones,
+///   and RewriteFailed says where the old ones begin.
+/// - A kill or a crash during the write can leave any prefix of the block in the file, cut
+///   at a page boundary, so one record may hold the start of its new bytes and the rest of
+///   its old ones. A record's old and new bytes differ only in the fields the edit changed,
+///   so such a record mixes old and new values of those fields and nothing else: no other
+///   field, no other record. A per-record write cut at a page boundary inside the record
+///   leaves the same mix; the block adds no other kind of damage. A caller that rewrites
+///   fields which must never be mixed keeps them out of one block (flush() between).
 class DbfFile {
 public:
     DbfFile() = default;
@@ -55,16 +86,19 @@ public:
 
     /// Adds a record (header().recordLength bytes) after the last one.
     void append(const char* bytes);
-    /// Replaces record `number`.
+    /// Replaces record `number` (in the block of rewrites, or among the pending appends).
     void rewrite(std::uint32_t number, const char* bytes);
-    /// A safe point: writes the collected appends and makes the header's count true.
-    /// On a failed write the file keeps every record written before the failure, its header
-    /// counts exactly those, and EngineError says how many records were not written.
+    /// A safe point: writes the collected rewrites and appends and makes the header's count
+    /// true. A failed rewrite throws RewriteFailed (see above). On a failed append the file
+    /// keeps every record written before the failure, its header counts exactly those, and
+    /// EngineError says how many records were not written.
     void flush();
     /// Sets or clears header byte 28 (a production index exists) in the file.
     void setProductionIndex(bool present);
 
 private:
+    bool addToRewrites(std::uint32_t number);
+    void flushRewrites();
     void flushAppends();
     void writeCount();
     void remap() const;
@@ -83,6 +117,12 @@ private:
     bool m_countStale = false;
     std::vector<char> m_pending;
     std::uint32_t m_pendingCount = 0;
+    /// The block of rewrites: records m_rewriteFirst ... m_rewriteFirst + m_rewriteCount - 1.
+    std::vector<char> m_rewrites;
+    std::uint32_t m_rewriteFirst = 0;
+    std::uint32_t m_rewriteCount = 0;
+    /// The file's bytes under the block while it is written, to put back a record it cut.
+    std::vector<char> m_overwritten;
     mutable FileMap m_map;
     mutable std::uint32_t m_mappedRecords = 0;
 };
