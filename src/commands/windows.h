@@ -1,10 +1,17 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "output/report_layout.h"
 #include "platform/install_folder.h"
+#include "tariff/phone_codes.h"
 
 namespace velmora {
 
 enum class WizardMode;  // templates/wizard_model.h
+class ReferenceData;    // tariff/reference_data.h
 
 /// The port through which a command opens a modal window, as Prompts is for message boxes:
 /// one method per window, taking what the window starts from and returning when it closes
@@ -15,6 +22,19 @@ public:
     virtual ~Windows() = default;
     /// The template wizard (TForm2); it reads and writes its template files itself.
     virtual void templateWizard(WizardMode mode, const InstallFolder& installFolder) = 0;
+    /// The zones and codes viewer (TForm12) over the phone code table's rows (cp1251), read
+    /// only.
+    virtual void codeViewer(const std::vector<TnCodes>& codes) = 0;
+    /// The local call cost dialog (TForm11) showing `cost`: the cost its "ОК" took, or empty
+    /// when it was cancelled.
+    virtual std::optional<double> localCostDialog(double cost, char decimalSeparator) = 0;
+    /// The list dialog (TForm6) in prefix mode, its memo holding `prefixes` (cp1251) one per
+    /// line; its "OK" saves the lines as the prefix list of `reference`.
+    virtual void prefixListDialog(const std::vector<std::string>& prefixes,
+                                  ReferenceData& reference) = 0;
+    /// The report's print preview over the call lines and labels, from which the person
+    /// prints.
+    virtual void reportPreview(const ReportLines& lines, const ReportLabels& labels) = 0;
 };
 
 }  // namespace velmora

@@ -17,9 +17,29 @@ void fail(const std::string& what) { ScriptedPrompts::failureReporter()(what); }
 
 ScriptedWindows::~ScriptedWindows() { verifyAllShown(); }
 
-ScriptedWindows& ScriptedWindows::expectTemplateWizard(WizardMode mode, TemplateWizardWork work) {
-    m_script.push_back({wizardName(mode), work ? std::any(std::move(work)) : std::any()});
+ScriptedWindows& ScriptedWindows::expect(std::string window, std::any work) {
+    m_script.push_back({std::move(window), std::move(work)});
     return *this;
+}
+
+ScriptedWindows& ScriptedWindows::expectTemplateWizard(WizardMode mode, TemplateWizardWork work) {
+    return expect(wizardName(mode), work ? std::any(std::move(work)) : std::any());
+}
+
+ScriptedWindows& ScriptedWindows::expectCodeViewer(CodeViewerWork work) {
+    return expect("code viewer", work ? std::any(std::move(work)) : std::any());
+}
+
+ScriptedWindows& ScriptedWindows::expectLocalCostDialog(LocalCostWork work) {
+    return expect("local cost dialog", std::any(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectPrefixListDialog(PrefixListWork work) {
+    return expect("prefix list dialog", work ? std::any(std::move(work)) : std::any());
+}
+
+ScriptedWindows& ScriptedWindows::expectReportPreview(ReportPreviewWork work) {
+    return expect("report preview", work ? std::any(std::move(work)) : std::any());
 }
 
 void ScriptedWindows::verifyAllShown() {
@@ -46,6 +66,33 @@ void ScriptedWindows::templateWizard(WizardMode mode, const InstallFolder& insta
     const auto step = next(wizardName(mode));
     if (step && step->work.has_value()) {
         std::any_cast<const TemplateWizardWork&>(step->work)(installFolder);
+    }
+}
+
+void ScriptedWindows::codeViewer(const std::vector<TnCodes>& codes) {
+    const auto step = next("code viewer");
+    if (step && step->work.has_value()) std::any_cast<const CodeViewerWork&>(step->work)(codes);
+}
+
+std::optional<double> ScriptedWindows::localCostDialog(double cost, char decimalSeparator) {
+    const auto step = next("local cost dialog");
+    if (!step || !step->work.has_value()) return std::nullopt;
+    const auto& work = std::any_cast<const LocalCostWork&>(step->work);
+    return work ? work(cost, decimalSeparator) : std::nullopt;
+}
+
+void ScriptedWindows::prefixListDialog(const std::vector<std::string>& prefixes,
+                                       ReferenceData& reference) {
+    const auto step = next("prefix list dialog");
+    if (step && step->work.has_value()) {
+        std::any_cast<const PrefixListWork&>(step->work)(prefixes, reference);
+    }
+}
+
+void ScriptedWindows::reportPreview(const ReportLines& lines, const ReportLabels& labels) {
+    const auto step = next("report preview");
+    if (step && step->work.has_value()) {
+        std::any_cast<const ReportPreviewWork&>(step->work)(lines, labels);
     }
 }
 

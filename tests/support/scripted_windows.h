@@ -21,6 +21,15 @@ class ScriptedWindows : public Windows {
 public:
     /// Stands in for the person's work in the template wizard.
     using TemplateWizardWork = std::function<void(const InstallFolder&)>;
+    /// Stands in for the person looking at the zones and codes viewer's rows.
+    using CodeViewerWork = std::function<void(const std::vector<TnCodes>&)>;
+    /// Stands in for the local call cost dialog: gets the cost shown and the decimal
+    /// separator, returns what "ОК" took (empty: cancelled).
+    using LocalCostWork = std::function<std::optional<double>(double, char)>;
+    /// Stands in for the list dialog in prefix mode: gets the memo's lines.
+    using PrefixListWork = std::function<void(const std::vector<std::string>&, ReferenceData&)>;
+    /// Stands in for the person looking at the report's preview.
+    using ReportPreviewWork = std::function<void(const ReportLines&, const ReportLabels&)>;
 
     /// Fails the test when scripted windows were not opened.
     ~ScriptedWindows() override;
@@ -28,12 +37,27 @@ public:
     /// The next window is the template wizard in `mode`; `work` may be empty.
     ScriptedWindows& expectTemplateWizard(WizardMode mode, TemplateWizardWork work = {});
 
+    /// The next window is the zones and codes viewer; `work` may be empty.
+    ScriptedWindows& expectCodeViewer(CodeViewerWork work = {});
+    /// The next window is the local call cost dialog, ending as `work` says.
+    ScriptedWindows& expectLocalCostDialog(LocalCostWork work);
+    /// The next window is the list dialog in prefix mode; `work` may be empty.
+    ScriptedWindows& expectPrefixListDialog(PrefixListWork work = {});
+    /// The next window is the report preview; `work` may be empty.
+    ScriptedWindows& expectReportPreview(ReportPreviewWork work = {});
+
     /// Fails the test when scripted windows were not opened.
     void verifyAllShown();
 
     void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
+    void codeViewer(const std::vector<TnCodes>& codes) override;
+    std::optional<double> localCostDialog(double cost, char decimalSeparator) override;
+    void prefixListDialog(const std::vector<std::string>& prefixes,
+                          ReferenceData& reference) override;
+    void reportPreview(const ReportLines& lines, const ReportLabels& labels) override;
 
-    /// Every window opened, in order, as "template wizard (new template)" and the like.
+    /// Every window opened, in order, as "template wizard (new template)", "code viewer" and
+    /// the like.
     std::vector<std::string> opened;
 
 private:
@@ -43,6 +67,7 @@ private:
         std::any work;
     };
     std::optional<Step> next(const std::string& window);
+    ScriptedWindows& expect(std::string window, std::any work);
     std::deque<Step> m_script;
 };
 
