@@ -70,9 +70,14 @@ private slots:
 
     // main_window_substitution.cpp: N6, N10, N12, N11
 
-    // main_window_tariff.cpp: N26, N29, N27, N28, N25, N30
+    // main_window_tariff.cpp
+    void N29Click();
+    void N25Click();
+    void N30Click();
 
-    // main_window_output.cpp: N21, N22, CSV1
+    // main_window_output.cpp
+    void N21Click();
+    void CSV1Click();
 
 private:
     void buildMenu();
