@@ -1,17 +1,26 @@
 // velmora-cli: the call database commands without a window, for scripts and benchmarks.
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/locale_formats.h"
+#include "app/pdf_report_windows.h"
+#include "app/qt_settings_store.h"
 #include "cli/cli_prompts.h"
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
 #include "commands/null_view.h"
+#include "commands/output_commands.h"
 #include "commands/startup.h"
+#include "commands/tariff_commands.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -19,12 +28,32 @@ constexpr const char* kUsage =
     "usage: velmora-cli [--help] [--version]\n"
     "       velmora-cli create --table T.dbf --template A.atc --log L [--append]\n"
     "       velmora-cli count --table T.dbf\n"
+    "       velmora-cli tariff --table T.dbf [--local-cost X]\n"
+    "       velmora-cli set-prefixes --list \"8;810;\"\n"
+    "       velmora-cli report --table T.dbf --pdf OUT.pdf\n"
+    "       velmora-cli export-csv --table T.dbf --out OUT.csv\n"
     "\n"
-    "create   imports the log L through the template A into a new call table T and writes\n"
-    "         its companion file T.prm; with --append an existing T keeps its rows.\n"
-    "count    prints the number of rows of the call table T.\n";
+    "create        imports the log L through the template A into a new call table T and\n"
+    "              writes its companion file T.prm; with --append an existing T keeps its\n"
+    "              rows.\n"
+    "count         prints the number of rows of the call table T.\n"
+    "tariff        prices the calls of T (\"Провести тарификацию...\") from the\n"
+    "              installation's prefixes, phone codes and zones; the local call cost is\n"
+    "              X, read with the decimal separator of the locale (a comma under the C\n"
+    "              locale, as in Russian), or 0.\n"
+    "set-prefixes  makes the prefixes of the list, each ended by \";\", the installation's\n"
+    "              prefix list Tel_Codes/Country_Codes.txt.\n"
+    "report        writes the report of the calls of T (\"Сгенерировать отчет...\") as the\n"
+    "              PDF file OUT and prints its count and total.\n"
+    "export-csv    writes the calls of T to the CSV file OUT (\"Импорт в CSV...\").\n"
+    "\n"
+    "tariff and set-prefixes work on the installation folder of the settings\n"
+    "(~/.config/Obrin/Velmora.conf), as the program does.\n";
 
 using Options = std::map<std::string, std::string>;
+
+// The options that name files.
+const std::set<std::string> kPathOptions = {"table", "template", "log", "pdf", "out"};
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "velmora-cli: %s\n\n%s", what.c_str(), kUsage);
@@ -80,6 +109,97 @@ int count(const Options& opts, velmora::AppState& state) {
     return ok ? 0 : 1;
 }
 
+// Start-up as the program runs it, for the commands that work on the installation's reference
+// data. Its messages are printed; only a missing installation stops the command.
+bool startInstallation(velmora::AppState& state) {
+    velmora::CliPrompts startupPrompts({}, velmora::Answer::No);
+    if (velmora::runStartup(state, velmora::QtSettingsStore(), state.formats, startupPrompts) ==
+        velmora::StartupOutcome::NotInstalled) {
+        return false;
+    }
+    if (!state.reference.paths().known()) {
+        velmora::loadReferenceData(state.reference, state.installFolder, startupPrompts);
+    }
+    return true;
+}
+
+// Opens the call table of --table read-only, as "Открыть..." leaves it.
+bool openCalls(const Options& opts, velmora::AppState& state, velmora::Prompts& prompts) {
+    return velmora::runCommand(prompts, [&] { state.callTable.openForReading(opts.at("table")); });
+}
+
+int tariff(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("table")) return usageError("tariff needs --table");
+    if (!startInstallation(state)) return 1;
+    velmora::CliPrompts prompts({}, velmora::Answer::No);
+    if (opts.count("local-cost") &&
+        !velmora::setLocalCallCost(state, opts.at("local-cost"), prompts)) {
+        return usageError("--local-cost " + opts.at("local-cost") + " is not a number");
+    }
+    if (!openCalls(opts, state, prompts)) return 1;
+    velmora::NullView view;
+    std::optional<velmora::PricingResult> result;
+    velmora::runCommand(prompts, [&] { result = velmora::priceCalls(state, prompts, view); });
+    state.callTable.close();
+    velmora::shutdown(state);
+    if (!result) return 1;
+    std::printf("%zu calls priced of %zu, %zu rows rewritten\n", result->priced, result->rows,
+                result->rewritten);
+    return 0;
+}
+
+int setPrefixes(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("list")) return usageError("set-prefixes needs --list");
+    if (!startInstallation(state)) return 1;
+    velmora::CliPrompts prompts({}, velmora::Answer::No);
+    bool saved = false;
+    velmora::runCommand(prompts, [&] {
+        saved = velmora::setPrefixList(state, velmora::utf8ToCp1251(opts.at("list")), prompts);
+    });
+    const std::size_t count = state.reference.prefixes().size();
+    velmora::shutdown(state);
+    if (!saved) return 1;
+    std::printf("%zu prefixes\n", count);
+    return 0;
+}
+
+int report(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("table") || !opts.count("pdf"))
+        return usageError("report needs --table and --pdf");
+    velmora::CliPrompts prompts({}, velmora::Answer::No);
+    if (!openCalls(opts, state, prompts)) return 1;
+    // Painting needs Qt's fonts, not a screen.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "velmora-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    velmora::PdfReportWindows windows(opts.at("pdf"));
+    const bool done = velmora::runCommand(prompts, [&] {
+        velmora::previewReport(state, windows, velmora::today(), velmora::timeNow());
+    });
+    state.callTable.close();
+    if (!done) return 1;
+    std::printf("%s\n%s\n%zu pages\n", windows.labels().count.c_str(),
+                windows.labels().total.c_str(), windows.pages());
+    return 0;
+}
+
+int exportCsv(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("table") || !opts.count("out")) {
+        return usageError("export-csv needs --table and --out");
+    }
+    velmora::CliPrompts prompts({opts.at("out")}, velmora::Answer::Yes);
+    if (!openCalls(opts, state, prompts)) return 1;
+    const long long rows = state.callTable.rowCount();
+    bool written = false;
+    velmora::runCommand(prompts, [&] { written = velmora::exportCallsToCsv(state, prompts); });
+    state.callTable.close();
+    if (!written) return 1;
+    std::printf("%lld calls\n", rows);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,12 +221,23 @@ int main(int argc, char** argv) {
     const Command commands[] = {
         {"create", {"table", "template", "log"}, {"append"}, create},
         {"count", {"table"}, {}, count},
+        {"tariff", {"table", "local-cost"}, {}, tariff},
+        {"set-prefixes", {"list"}, {}, setPrefixes},
+        {"report", {"table", "pdf"}, {}, report},
+        {"export-csv", {"table", "out"}, {}, exportCsv},
     };
     for (const Command& c : commands) {
         if (command != c.name) continue;
         std::string error;
-        const Options opts = parseOptions(argc, argv, c.valued, c.flags, error);
+        Options opts = parseOptions(argc, argv, c.valued, c.flags, error);
         if (!error.empty()) return usageError(error);
+        // Files are named as the shell's current folder sees them; start-up moves to the
+        // installation folder.
+        for (auto& [name, value] : opts) {
+            if (kPathOptions.count(name) && !value.empty()) {
+                value = std::filesystem::absolute(value).string();
+            }
+        }
         velmora::AppState state;
         velmora::applySystemFormats(state, velmora::formatsOf(QLocale::system()));
         return c.run(opts, state);
