@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package Velmora needs to build, run and test. Safe to run again:
 # it only calls apt-get when something is missing.
+#   --fuzz  also clang with its libFuzzer runtime and the symbolizer, for fuzz/run.sh only
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
   fpc fp-units-db libdbd-xbase-perl
   sqlite3 libsqlite3-dev
 )
+if [[ ${1:-} == --fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/file_time.h"
 #include "support/recording_view.h"
+#include "support/sanitizers.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -263,6 +264,9 @@ private:
 };
 
 TEST_F(CallDatabaseTest, FilesTooBigForMemoryAreReported) {
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory takes terabytes of address space, so "
+                        "the address space cannot be limited to show running out of memory";
     const std::string bigTemplate = dir.write("ATC/big.atc", "");
     const std::string bigPrm = dir.write("Bases/big.prm", "");
     std::filesystem::resize_file(bigTemplate, 64 << 20);  // sparse: no disk is used
