@@ -69,12 +69,6 @@ void viewPhoneCodes(AppState& state, Windows& windows) {
     if (writable) codes.reopen(OpenMode::Writable);
 }
 
-void editPrefixList(AppState& state, Windows& windows) {
-    std::vector<std::string> lines;
-    for (const CCodes& prefix : state.reference.prefixes()) lines.push_back(prefix.code);
-    windows.prefixListDialog(lines, state.reference);
-}
-
 void editLocalCallCost(AppState& state, Windows& windows) {
     if (const std::optional<double> cost = windows.localCostDialog(
             state.reference.localCallCost(), state.formats.decimalSeparator)) {

@@ -23,10 +23,6 @@ PricingResult priceCalls(AppState& state, Prompts& prompts, MainView& view);
 /// is read-only while the viewer is shown and in the mode it had before afterwards.
 void viewPhoneCodes(AppState& state, Windows& windows);
 
-/// "Междугородние и международные префиксы...": the list dialog in prefix mode over the
-/// prefix list, one prefix a line in list order.
-void editPrefixList(AppState& state, Windows& windows);
-
 /// "Стоимость местного звонка...": the local call cost dialog over the current cost; what its
 /// "ОК" takes becomes the local call cost.
 void editLocalCallCost(AppState& state, Windows& windows);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "output/report_layout.h"
@@ -11,7 +10,6 @@
 namespace velmora {
 
 enum class WizardMode;  // templates/wizard_model.h
-class ReferenceData;    // tariff/reference_data.h
 
 /// The port through which a command opens a modal window, as Prompts is for message boxes:
 /// one method per window, taking what the window starts from and returning when it closes
@@ -28,10 +26,6 @@ public:
     /// The local call cost dialog (TForm11) showing `cost`: the cost its "ОК" took, or empty
     /// when it was cancelled.
     virtual std::optional<double> localCostDialog(double cost, char decimalSeparator) = 0;
-    /// The list dialog (TForm6) in prefix mode, its memo holding `prefixes` (cp1251) one per
-    /// line; its "OK" saves the lines as the prefix list of `reference`.
-    virtual void prefixListDialog(const std::vector<std::string>& prefixes,
-                                  ReferenceData& reference) = 0;
     /// The report's print preview over the call lines and labels, from which the person
     /// prints.
     virtual void reportPreview(const ReportLines& lines, const ReportLabels& labels) = 0;

@@ -301,21 +301,6 @@ TEST_F(TariffCommandsTest, TheLocalCostDialogSetsTheCost) {
     EXPECT_EQ(state.reference.localCallCost(), 1.5);
 }
 
-// The prefix dialog gets the prefix list one prefix a line, in list order, blanks kept.
-TEST_F(TariffCommandsTest, ThePrefixDialogGetsThePrefixesInOrder) {
-    install();
-    state.reference.setPrefixes({{"810"}, {""}, {"8"}});
-    test::ScriptedWindows windows;
-    std::vector<std::string> memo;
-    windows.expectPrefixListDialog(
-        [&](const std::vector<std::string>& lines, ReferenceData& reference) {
-            memo = lines;
-            EXPECT_EQ(&reference, &state.reference);
-        });
-    editPrefixList(state, windows);
-    EXPECT_EQ(memo, (std::vector<std::string>{"810", "", "8"}));
-}
-
 // The command line's forms of the two dialogs' "ОК".
 TEST_F(TariffCommandsTest, CostAndPrefixesFromTexts) {
     install();

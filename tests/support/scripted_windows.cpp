@@ -34,10 +34,6 @@ ScriptedWindows& ScriptedWindows::expectLocalCostDialog(LocalCostWork work) {
     return expect("local cost dialog", std::any(std::move(work)));
 }
 
-ScriptedWindows& ScriptedWindows::expectPrefixListDialog(PrefixListWork work) {
-    return expect("prefix list dialog", work ? std::any(std::move(work)) : std::any());
-}
-
 ScriptedWindows& ScriptedWindows::expectReportPreview(ReportPreviewWork work) {
     return expect("report preview", work ? std::any(std::move(work)) : std::any());
 }
@@ -79,14 +75,6 @@ std::optional<double> ScriptedWindows::localCostDialog(double cost, char decimal
     if (!step || !step->work.has_value()) return std::nullopt;
     const auto& work = std::any_cast<const LocalCostWork&>(step->work);
     return work ? work(cost, decimalSeparator) : std::nullopt;
-}
-
-void ScriptedWindows::prefixListDialog(const std::vector<std::string>& prefixes,
-                                       ReferenceData& reference) {
-    const auto step = next("prefix list dialog");
-    if (step && step->work.has_value()) {
-        std::any_cast<const PrefixListWork&>(step->work)(prefixes, reference);
-    }
 }
 
 void ScriptedWindows::reportPreview(const ReportLines& lines, const ReportLabels& labels) {

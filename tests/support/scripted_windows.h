@@ -26,8 +26,6 @@ public:
     /// Stands in for the local call cost dialog: gets the cost shown and the decimal
     /// separator, returns what "ОК" took (empty: cancelled).
     using LocalCostWork = std::function<std::optional<double>(double, char)>;
-    /// Stands in for the list dialog in prefix mode: gets the memo's lines.
-    using PrefixListWork = std::function<void(const std::vector<std::string>&, ReferenceData&)>;
     /// Stands in for the person looking at the report's preview.
     using ReportPreviewWork = std::function<void(const ReportLines&, const ReportLabels&)>;
 
@@ -41,8 +39,6 @@ public:
     ScriptedWindows& expectCodeViewer(CodeViewerWork work = {});
     /// The next window is the local call cost dialog, ending as `work` says.
     ScriptedWindows& expectLocalCostDialog(LocalCostWork work);
-    /// The next window is the list dialog in prefix mode; `work` may be empty.
-    ScriptedWindows& expectPrefixListDialog(PrefixListWork work = {});
     /// The next window is the report preview; `work` may be empty.
     ScriptedWindows& expectReportPreview(ReportPreviewWork work = {});
 
@@ -52,8 +48,6 @@ public:
     void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
     void codeViewer(const std::vector<TnCodes>& codes) override;
     std::optional<double> localCostDialog(double cost, char decimalSeparator) override;
-    void prefixListDialog(const std::vector<std::string>& prefixes,
-                          ReferenceData& reference) override;
     void reportPreview(const ReportLines& lines, const ReportLabels& labels) override;
 
     /// Every window opened, in order, as "template wizard (new template)", "code viewer" and
