@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb xauth x11-apps imagemagick
   poppler-utils
   python3 python3-dbfread python3-dbf
-  fpc fp-units-db libdbd-xbase-perl
+  fpc fp-units-db libdbd-xbase-perl strace
   sqlite3 libsqlite3-dev
 )
 if [[ ${1:-} == --fuzz ]]; then

@@ -9,8 +9,10 @@
 #include "gui/main_window.h"
 #include "gui/qt_prompts.h"
 #include "gui/qt_windows.h"
+#include "platform/file.h"
 
 int main(int argc, char** argv) {
+    velmora::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationDisplayName("Velmora v1.0");

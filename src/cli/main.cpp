@@ -21,6 +21,7 @@
 #include "commands/startup.h"
 #include "commands/tariff_commands.h"
 #include "platform/codepage.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ int create(const Options& opts, velmora::AppState& state) {
     velmora::NullView view;
     auto outcome = velmora::CreateOutcome::Stopped;
     velmora::runCommand(prompts, [&] { outcome = velmora::createDatabase(state, prompts, view); });
-    state.callTable.close();
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
     if (outcome != velmora::CreateOutcome::Complete || prompts.complained()) return 1;
     std::printf("%lld Звонков\n", view.callCount());
     return 0;
@@ -200,9 +201,7 @@ int exportCsv(const Options& opts, velmora::AppState& state) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--version") {
         std::printf("velmora-cli %s\n", VELMORA_VERSION);
@@ -243,4 +242,18 @@ int main(int argc, char** argv) {
         return c.run(opts, state);
     }
     return usageError(command.empty() ? "no command given" : "unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    velmora::ignoreFileSizeSignal();
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora-cli: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "velmora-cli: неизвестная ошибка\n");
+    }
+    return 1;
 }

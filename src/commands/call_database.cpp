@@ -1,16 +1,22 @@
 #include "commands/call_database.h"
 
+#include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "commands/startup.h"
+#include "import/companion_commit.h"
 #include "import/companion_file.h"
+#include "import/log_file.h"
+#include "import/log_import.h"
 #include "import/record_parser.h"
 #include "import/record_splitter.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/file.h"
-#include "platform/file_time.h"
 #include "platform/text_file.h"
 #include "templates/template_file.h"
 
@@ -19,24 +25,6 @@ namespace {
 
 constexpr const char* kTableFilter = "DBF файл (.dbf) (*.dbf);;Все файлы (*)";
 constexpr const char* kCannotOpen = "Невозможно открыть файл!";
-
-// Whatever way the command ends, the rows appended so far reach the file and the grid.
-class ShowTableOnExit {
-public:
-    ShowTableOnExit(CallTable& table, MainView& view) : m_table(table), m_view(view) {}
-    ~ShowTableOnExit() {
-        try {
-            if (m_table.mode() == CallTable::Mode::Writing) m_table.flush();
-        } catch (const Error&) {
-            // the engine's own error already ended the command
-        }
-        m_view.showCallTable();
-    }
-
-private:
-    CallTable& m_table;
-    MainView& m_view;
-};
 
 // Reads a file the command needs whole. Shows `notFound` when it cannot be opened and
 // "Невозможно выделить память!" when its bytes do not fit in memory; empty then.
@@ -51,96 +39,201 @@ std::optional<std::string> readForCommand(const std::string& path, Prompts& prom
     return std::nullopt;
 }
 
-// Creates the table, or keeps the existing one when the person says No. A new table drops
-// the companion file of the one it replaces: that file's log position belongs to the old
-// rows, and an update resuming from it would skip calls the new table never got.
-void createCallTable(AppState& state, Prompts& prompts, const std::string& path) {
-    if (state.callTable.isOpen()) state.callTable.close();
-    if (std::filesystem::exists(path) &&
-        prompts.message("Перезаписать таблицу " + path + "?", "Существующая таблица",
-                        Buttons::YesNo) == Answer::No) {
-        state.callTable.openForWriting(path);
-    } else {
-        state.callTable.create(path);
-        std::error_code ignored;  // a companion that cannot be removed is rewritten at the end
-        std::filesystem::remove(companionPath(path), ignored);
+// What "Создать..." works from, every part of it checked before anything is written.
+struct CreateInputs {
+    std::string tablePath;
+    /// The table exists and the person chose to add to it.
+    bool keepRows = false;
+    std::string templatePath;
+    std::string templateBytes;
+    Template tpl;
+    std::string logPath;
+    OpenLog log;
+};
+
+bool hasExtension(const std::string& path, std::string_view extension) {
+    return cp1251EqualNoCase(std::filesystem::path(path).extension().string(), extension);
+}
+
+// The files of a call table: what creating it or adding to it may write.
+std::vector<std::string> tableFiles(const std::string& tablePath) {
+    std::filesystem::path p(tablePath);
+    return {tablePath, p.replace_extension(".mdx").string(), p.replace_extension(".MDX").string(),
+            companionPath(tablePath)};
+}
+
+// Says so and returns true when one of the table's files is the log or the template.
+bool tableIsAnInput(const CreateInputs& in, Prompts& prompts) {
+    const std::pair<const std::string&, const char*> inputs[] = {{in.logPath, "лог-файл"},
+                                                                 {in.templatePath, "шаблон"}};
+    for (const std::string& file : tableFiles(in.tablePath)) {
+        for (const auto& [input, what] : inputs) {
+            if (!sameFile(file, input)) continue;
+            prompts.message(
+                "Файл " + file + " — это выбранный " + what + "; он не может быть перезаписан!",
+                "Ошибка");
+            return true;
+        }
+    }
+    return false;
+}
+
+// Asks for the table, the template and the log, reads the template and opens the log. Each
+// refusal is shown; empty when the command ends here, having written nothing.
+std::optional<CreateInputs> chooseInputs(AppState& state, Prompts& prompts) {
+    CreateInputs in;
+    const auto tablePath = prompts.chooseSaveFile(
+        {"Введите имя создаваемой базы телефонных звонков",
+         state.installFolder.path(Subfolder::Bases), kTableFilter, "dbf", "", false});
+    if (!tablePath) return std::nullopt;
+    in.tablePath = *tablePath;
+    if (hasExtension(in.tablePath, ".prm") || hasExtension(in.tablePath, ".mdx")) {
+        prompts.message("Имя таблицы " + in.tablePath + " не может иметь расширение .prm или .mdx!",
+                        "Ошибка");
+        return std::nullopt;
+    }
+    registerLogFileAlias(state, in.tablePath);
+    in.keepRows = std::filesystem::exists(in.tablePath) &&
+                  prompts.message("Перезаписать таблицу " + in.tablePath + "?",
+                                  "Существующая таблица", Buttons::YesNo) == Answer::No;
+
+    const auto templatePath = prompts.chooseOpenFile({"Выбирите шаблон базы данных",
+                                                      state.installFolder.path(Subfolder::Atc),
+                                                      "ATC файл (.atc) (*.atc)", "atc", "", false});
+    if (!templatePath) return std::nullopt;
+    in.templatePath = *templatePath;
+    auto templateBytes = readForCommand(in.templatePath, prompts, kCannotOpen, "Ошибка");
+    if (!templateBytes) return std::nullopt;
+    in.templateBytes = std::move(*templateBytes);
+    in.tpl = readTemplateText(in.templateBytes);
+
+    const auto logPath = prompts.chooseOpenFile(
+        {"Выбирите лог файл для загрузки в базу", state.installFolder.path(Subfolder::Logs),
+         "Все файлы (*);;TXT файл (.txt) (*.txt)", "", "", false});
+    if (!logPath) return std::nullopt;
+    in.logPath = *logPath;
+    auto log = openLog(in.logPath);
+    if (!log) {
+        prompts.message(kCannotOpen, "Ошибка");
+        return std::nullopt;
+    }
+    if (log->size < 5) {
+        prompts.message("Выбранный файл пуст!", "Сообщение");
+        return std::nullopt;
+    }
+    if (!log->creationTime) {
+        prompts.message("Невозможно получить дату создания файла " + in.logPath + "!", "Ошибка");
+        return std::nullopt;
+    }
+    if (!companionCanHold(in.logPath)) {
+        prompts.message("Путь к лог-файлу " + in.logPath +
+                            " содержит символы вне кодовой страницы 1251 и не может быть "
+                            "сохранён в файле " +
+                            companionPath(in.tablePath) + "!",
+                        "Ошибка");
+        return std::nullopt;
+    }
+    if (tableIsAnInput(in, prompts)) return std::nullopt;
+    in.log = std::move(*log);
+    return in;
+}
+
+std::string errorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Неизвестная ошибка";
+    }
+}
+
+// The one error to report when `second` came while the command was ending after `first`.
+std::exception_ptr joinErrors(const std::exception_ptr& first, const std::exception_ptr& second) {
+    if (!first) return second;
+    return std::make_exception_ptr(Error(errorText(first) + "\n" + errorText(second)));
+}
+
+// Releases a table the import stored no row in; a table it made is removed with its index.
+void dropEmptyTable(CallTable& table, const std::string& tablePath, bool created) {
+    if (!table.isOpen()) return;
+    table.discard();
+    if (!created) return;
+    for (const std::string& file : tableFiles(tablePath)) {
+        if (!removeFile(file)) {
+            throw Error("Не удалось удалить файл " + file + ": " + systemErrorText(errno));
+        }
     }
 }
 
 }  // namespace
 
 CreateOutcome createDatabase(AppState& state, Prompts& prompts, MainView& view) {
-    const auto tablePath = prompts.chooseSaveFile(
-        {"Введите имя создаваемой базы телефонных звонков",
-         state.installFolder.path(Subfolder::Bases), kTableFilter, "dbf", "", false});
-    if (!tablePath) return CreateOutcome::Stopped;
-    registerLogFileAlias(state, *tablePath);
-    createCallTable(state, prompts, *tablePath);
-    ShowTableOnExit showTable(state.callTable, view);
-
-    const auto templatePath = prompts.chooseOpenFile({"Выбирите шаблон базы данных",
-                                                      state.installFolder.path(Subfolder::Atc),
-                                                      "ATC файл (.atc) (*.atc)", "atc", "", false});
-    if (!templatePath) return CreateOutcome::Stopped;
-    const auto templateBytes = readForCommand(*templatePath, prompts, kCannotOpen, "Ошибка");
-    if (!templateBytes) return CreateOutcome::Stopped;
-    CompanionFile companion;
-    companion.templateBlock = makeTemplateBlock(*templateBytes);
-    state.currentTemplate = readTemplateText(*templateBytes);
-
-    const auto logPath = prompts.chooseOpenFile(
-        {"Выбирите лог файл для загрузки в базу", state.installFolder.path(Subfolder::Logs),
-         "Все файлы (*);;TXT файл (.txt) (*.txt)", "", "", false});
-    if (!logPath) return CreateOutcome::Stopped;
-    {
-        const File log = File::openForReading(*logPath);
-        if (!log.isOpen()) {
-            prompts.message(kCannotOpen, "Ошибка");
-            return CreateOutcome::Stopped;
-        }
-        companion.logPath = utf8ToCp1251(*logPath);
-        const std::int64_t size = log.size();
-        if (size < 5) {
-            prompts.message("Выбранный файл пуст!", "Сообщение");
-            return CreateOutcome::Stopped;
-        }
-        prompts.setProgress(0);
-        RecordParser parser(*state.currentTemplate, state.formats, today().year);
-        const SplitOutcome split = splitRecords(
-            log, size, 0,
-            [&](std::string_view record) {
-                parser.parse(record, state.timeSeparator, state.callTable);
-            },
-            [&](int percent) { prompts.setProgress(percent); });
-        if (!split.ok()) {
-            prompts.message(kBadLogFormat, split.formatErrorCaption);
-            return CreateOutcome::Stopped;
-        }
-        companion.nextOffset = split.nextOffset;
-        view.setCallCount(state.callTable.rowCount());
-        state.callTable.backToReading();
+    std::optional<CreateInputs> in = chooseInputs(state, prompts);
+    if (!in) return CreateOutcome::Stopped;
+    if (state.callTable.isOpen()) {
+        state.callTable.close();
+        view.showCallTable();
     }
-    view.enterDatabaseOpenState();
-    view.updateScrollRange(true);
 
+    const std::string& tablePath = in->tablePath;
+    const std::string prm = companionPath(tablePath);
+    bool created = false;
+    ImportHooks hooks;
+    hooks.openTable = [&] {
+        if (in->keepRows) {
+            state.callTable.openForWriting(tablePath);
+            return;
+        }
+        // The old rows' companion file goes first: it must never stand beside the new rows.
+        if (!removeFile(prm)) {
+            throw Error("Не удалось удалить файл " + prm + ": " + systemErrorText(errno));
+        }
+        state.callTable.create(tablePath);
+        created = true;
+    };
+    hooks.onProgress = [&](int percent) { prompts.setProgress(percent); };
     prompts.setProgress(0);
-    if (!isReadable(*logPath)) {
-        prompts.message(kCannotOpen, "Ошибка");
-        return CreateOutcome::NoCompanionFile;
-    }
-    const auto created = fileCreationTime(*logPath);
-    if (!created) {
-        prompts.message("Невозможно получить дату создания файла " + *logPath + "!", "Ошибка");
-        return CreateOutcome::NoCompanionFile;
-    }
-    companion.creationTime = *created;
+    RecordParser parser(in->tpl, state.formats, today().year);
+    const ImportEnd end = importLog(in->log.file, in->log.size, 0, parser, state.timeSeparator,
+                                    state.callTable, hooks);
+    in->log.file.close();
+    prompts.setProgress(0);
+
+    const CompanionFile companion{makeTemplateBlock(in->templateBytes), in->logPath,
+                                  *in->log.creationTime, end.nextOffset};
+    std::exception_ptr failure = end.error;
+    CreateOutcome outcome = CreateOutcome::Stopped;
     try {
-        writeFileAtomically(companionPath(*tablePath), companionText(companion));
-    } catch (const Error&) {
-        prompts.message("Невозможно создать файл!", "Сообщение");
-        return CreateOutcome::NoCompanionFile;
+        if (end.rowsAdded == 0 && !end.complete()) {
+            dropEmptyTable(state.callTable, tablePath, created);
+        } else {
+            if (!state.callTable.isOpen()) hooks.openTable();  // a log without a call
+            const bool companionWritten = commitImport(state.callTable, companion);
+            // Counted while the table still knows its rows, before reopening would read them.
+            const std::int64_t rows = state.callTable.rowCount();
+            state.callTable.backToReading();
+            state.currentTemplate = std::move(in->tpl);
+            view.showCallTable();
+            view.setCallCount(rows);
+            view.enterDatabaseOpenState();
+            view.updateScrollRange(true);
+            outcome = !end.complete()    ? CreateOutcome::EndedEarly
+                      : companionWritten ? CreateOutcome::Complete
+                                         : CreateOutcome::NoCompanionFile;
+            if (!companionWritten) prompts.message("Невозможно создать файл!", "Сообщение");
+        }
+    } catch (...) {
+        // The rows could not be made safe: the table is left as the disk has it, with no
+        // companion file claiming them.
+        failure = joinErrors(failure, std::current_exception());
+        state.callTable.discard();
+        view.showCallTable();
+        outcome = CreateOutcome::Stopped;
     }
-    return CreateOutcome::Complete;
+    if (!end.formatErrorCaption.empty()) prompts.message(kBadLogFormat, end.formatErrorCaption);
+    if (failure) std::rethrow_exception(failure);
+    return outcome;
 }
 
 bool openDatabase(AppState& state, Prompts& prompts, MainView& view) {

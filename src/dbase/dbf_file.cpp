@@ -22,7 +22,7 @@ constexpr std::size_t kMaxHeaderBytes = 0x10000;
 DbfFile::~DbfFile() {
     try {
         close();
-    } catch (const Error&) {
+    } catch (...) {
         // Nothing can report it here; close() releases the file before throwing.
     }
 }
@@ -99,6 +99,8 @@ void DbfFile::discard() {
     unmap();
     m_file.close();
     m_writable = false;
+    m_unsynced = false;
+    m_tailCut = false;
     m_stored = 0;
     m_pendingCount = 0;
     m_pending.clear();
@@ -111,6 +113,7 @@ void DbfFile::discard() {
 }
 
 const char* DbfFile::record(std::uint32_t number) const {
+    checkNotCut();
     if (number > m_stored) {
         return m_pending.data() +
                static_cast<std::size_t>(number - m_stored - 1) * m_header.recordLength;
@@ -185,6 +188,7 @@ void DbfFile::flushRewrites() {
     m_rewriteCount = 0;
     if (last > m_mappedRecords) remap();
     m_overwritten.assign(m_map.data() + start, m_map.data() + start + bytes);
+    m_unsynced = true;
     const std::size_t written = m_file.writeAt(m_rewrites.data(), bytes, start);
     if (written == bytes) return;
     const int error = m_file.error();
@@ -210,13 +214,29 @@ void DbfFile::flush() {
     flushRewrites();
     flushAppends();
     if (m_countStale) writeCount();
+    sync();
 }
 
 void DbfFile::setProductionIndex(bool present) {
     requireWritable();
     const char flag = present ? 1 : 0;
+    m_unsynced = true;
     if (m_file.writeAt(&flag, 1, dbf::kIndexFlagOffset) != 1) writeFailed();
     m_header.productionIndex = present;
+    sync();
+}
+
+void DbfFile::checkNotCut() const {
+    if (m_map.truncated()) {
+        throw EngineError("Таблица " + m_path +
+                          " стала короче, пока была открыта: её изменила другая программа");
+    }
+}
+
+void DbfFile::sync() {
+    if (!m_unsynced) return;
+    if (!m_file.sync()) writeFailed();
+    m_unsynced = false;
 }
 
 void DbfFile::flushAppends() {
@@ -225,14 +245,24 @@ void DbfFile::flushAppends() {
     const std::size_t bytes = m_pendingCount * length;
     m_pending[bytes] = dbf::kEndOfFile;
     const std::uint64_t start = recordOffset(m_stored + 1);
+    m_unsynced = true;
+    // The block goes in with an end mark in place of its first record's flag, which is
+    // written once the whole block is in: a run killed halfway leaves a file whose readers
+    // stop before the half-written rows (dbfread reads up to the end mark, not the count).
+    const char firstFlag = std::exchange(m_pending[0], dbf::kEndOfFile);
     const std::size_t written = m_file.writeAt(m_pending.data(), bytes + 1, start);
-    const int error = m_file.error();
-    const std::uint32_t whole = static_cast<std::uint32_t>(std::min(written, bytes) / length);
+    int error = m_file.error();
+    auto whole = static_cast<std::uint32_t>(std::min(written, bytes) / length);
+    if (whole > 0 && m_file.writeAt(&firstFlag, 1, start) != 1) {
+        error = m_file.error();
+        whole = 0;
+    }
     const std::uint32_t lost = m_pendingCount - whole;
     m_stored += whole;
     m_pendingCount = 0;
     m_countStale = true;
     if (lost == 0) {
+        cutTail();
         writeCount();
         return;
     }
@@ -248,8 +278,19 @@ void DbfFile::flushAppends() {
                       "; не записано строк: " + std::to_string(lost));
 }
 
+void DbfFile::cutTail() {
+    // Bytes past the end mark are what a killed run left of a block it never finished;
+    // the first block of a session writes over them, and the rest goes.
+    if (m_tailCut) return;
+    m_tailCut = true;
+    const std::uint64_t end = recordOffset(m_stored + 1) + 1;
+    const std::int64_t size = m_file.size();
+    if (size > 0 && static_cast<std::uint64_t>(size) > end) m_file.truncate(end);
+}
+
 void DbfFile::writeCount() {
     const std::string bytes = dbf::encodeDateAndCount(m_header.lastUpdate, m_stored);
+    m_unsynced = true;
     if (m_file.writeAt(bytes.data(), bytes.size(), dbf::kDateOffset) != bytes.size()) {
         writeFailed();
     }
@@ -258,6 +299,7 @@ void DbfFile::writeCount() {
 }
 
 void DbfFile::remap() const {
+    checkNotCut();
     unmap();
     if (!m_map.map(m_file, recordOffset(m_stored + 1))) {
         throw EngineError("Не удалось прочитать таблицу " + m_path + ": " + m_file.errorText());

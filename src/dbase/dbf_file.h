@@ -28,7 +28,10 @@ private:
 /// The records of one open ".dbf" file. Reads go through a shared read-only mapping of the
 /// file, so a million rows open at once and are never copied. Appends collect in memory and
 /// are written in large blocks; after each block the header's count and date are made true,
-/// so a crash loses at most the block being written.
+/// so a crash loses at most the block being written. Nothing waits for the disk but flush()
+/// and setProductionIndex(), the points that something else may count on. A file cut short by
+/// another program while it is open is an EngineError at the next record read, never the end
+/// of the process.
 ///
 /// Rewrites of records in place collect in a block too: a run of records in file order (short
 /// gaps are filled with the bytes the file holds) written with one positioned write when the
@@ -38,12 +41,13 @@ private:
 ///   The record it cut is put back to its old bytes, which lie in space the file already
 ///   holds; the records before it keep their new bytes, the records after it their old ones,
 ///   and RewriteFailed says where the old ones begin.
-/// - A kill or a crash during the write can leave any prefix of the block in the file, cut
-///   at a page boundary, so one record may hold the start of its new bytes and the rest of
-///   its old ones. A record's old and new bytes differ only in the fields the edit changed,
+/// - A kill during the write can leave any prefix of the block in the file, cut at a page
+///   boundary, so one record may hold the start of its new bytes and the rest of its old
+///   ones; a power cut before flush() has synced may keep any of the pages written since the
+///   last flush(). A record's old and new bytes differ only in the fields the edit changed,
 ///   so such a record mixes old and new values of those fields and nothing else: no other
-///   field, no other record. A per-record write cut at a page boundary inside the record
-///   leaves the same mix; the block adds no other kind of damage. A caller that rewrites
+///   field, no other record. Writing each record on its own leaves the same mixes at the
+///   same page boundaries; the block adds no other kind of damage. A caller that rewrites
 ///   fields which must never be mixed keeps them out of one block (flush() between).
 class DbfFile {
 public:
@@ -88,22 +92,28 @@ public:
     void append(const char* bytes);
     /// Replaces record `number` (in the block of rewrites, or among the pending appends).
     void rewrite(std::uint32_t number, const char* bytes);
-    /// A safe point: writes the collected rewrites and appends and makes the header's count
-    /// true. A failed rewrite throws RewriteFailed (see above). On a failed append the file
-    /// keeps every record written before the failure, its header counts exactly those, and
-    /// EngineError says how many records were not written.
+    /// A safe point: writes the collected rewrites and appends, makes the header's count
+    /// true and waits until everything written is on the disk. A failed rewrite throws
+    /// RewriteFailed (see above). On a failed append the file keeps every record written
+    /// before the failure, its header counts exactly those, and EngineError says how many
+    /// records were not written.
     void flush();
-    /// Sets or clears header byte 28 (a production index exists) in the file.
+    /// Sets or clears header byte 28 (a production index exists) in the file and waits until
+    /// it is on the disk, so that it is there before anything written after it.
     void setProductionIndex(bool present);
+    /// Throws EngineError when another program cut the file shorter while it was open.
+    void checkNotCut() const;
 
 private:
     bool addToRewrites(std::uint32_t number);
     void flushRewrites();
     void flushAppends();
+    void cutTail();
     void writeCount();
     void remap() const;
     void unmap() const;
     void requireWritable() const;
+    void sync();
     std::uint64_t recordOffset(std::uint32_t number) const;
     [[noreturn]] void writeFailed() const;
 
@@ -115,6 +125,10 @@ private:
     std::uint32_t m_stored = 0;
     /// Whether the header's count differs from m_stored.
     bool m_countStale = false;
+    /// Whether anything was written since the disk last caught up.
+    bool m_unsynced = false;
+    /// Whether what a killed run left past the rows has been cut in this session.
+    bool m_tailCut = false;
     std::vector<char> m_pending;
     std::uint32_t m_pendingCount = 0;
     /// The block of rewrites: records m_rewriteFirst ... m_rewriteFirst + m_rewriteCount - 1.

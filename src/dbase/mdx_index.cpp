@@ -22,7 +22,7 @@ MdxIndex::MdxIndex() = default;
 MdxIndex::~MdxIndex() {
     try {
         close();
-    } catch (const Error&) {
+    } catch (...) {
         // The owner closes explicitly to hear of a failed write; here it can only be dropped.
     }
 }

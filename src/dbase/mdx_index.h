@@ -49,6 +49,8 @@ public:
     /// Writes pending changes (as flush()) and forgets the index. A failed write still
     /// closes it, then throws.
     void close();
+    /// Forgets the index without writing anything.
+    void discard() { reset(); }
     bool isOpen() const { return m_open; }
     bool isWritable() const { return m_writable; }
     const std::string& path() const { return m_path; }

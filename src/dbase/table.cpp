@@ -77,6 +77,9 @@ struct Table::State {
     /// The header promises an index that is missing, unreadable or not of keys this engine
     /// keeps: the promise is withdrawn at the first change, since the index cannot follow it.
     bool indexLost = false;
+    /// The index file lies beside a table that does not claim it: a run that stopped while
+    /// the rows were ahead of it left it. Its tags are kept; its entries are rebuilt.
+    bool indexStale = false;
 
     FilterExpr filter;
     RowList rows;
@@ -110,7 +113,7 @@ Table::Table(SystemFormats formats, TodayFn today)
 Table::~Table() {
     try {
         close();
-    } catch (const Error&) {
+    } catch (...) {
         // Nothing can report it here; close() has released the files.
     }
 }
@@ -149,12 +152,14 @@ void Table::open(const std::string& path, OpenMode mode) {
     auto state = std::make_unique<State>();
     state->file.open(path, mode == OpenMode::Writable);
     if (mode == OpenMode::Writable) state->file.setLastUpdate(today(path));
+    state->indexPath = indexPathFor(path);
     m_path = path;
     m_fieldDefs.clear();
     for (const FieldLayout& f : state->layouts()) m_fieldDefs.push_back(f.def);
     m_state = std::move(state);
     ++m_generation;
     try {
+        if (mode == OpenMode::Writable) removeLeftovers();
         loadIndexTags();
         rebuildColumns();
         if (m_filtered) compileFilter();
@@ -180,17 +185,39 @@ void Table::close() {
     if (s.file.isWritable()) {
         try {
             flush();
-        } catch (const Error&) {
+        } catch (...) {
             failure = std::current_exception();
         }
     }
-    s.file.discard();
-    m_state.reset();
-    ++m_generation;
+    discard();
     if (failure) std::rethrow_exception(failure);
 }
 
+void Table::discard() {
+    if (!m_state) return;
+    m_state->index.discard();
+    m_state->file.discard();
+    m_state.reset();
+    ++m_generation;
+}
+
 void Table::flush() {
+    requireOpen();
+    if (!m_state->file.isWritable()) return;
+    try {
+        flushRows();
+    } catch (const Error&) {
+        // The index is cut back to the rows that reached the disk and written all the same.
+        try {
+            writeIndex();
+        } catch (const Error&) {
+        }
+        throw;
+    }
+    writeIndex();
+}
+
+void Table::flushRows() {
     requireOpen();
     State& s = *m_state;
     if (!s.file.isWritable()) return;
@@ -199,13 +226,8 @@ void Table::flush() {
         s.keysRewritten = false;
     } catch (const Error&) {
         afterWriteFailure();
-        try {
-            writeIndex();
-        } catch (const Error&) {
-        }
         throw;
     }
-    writeIndex();
 }
 
 bool Table::isOpen() const { return m_state != nullptr; }
@@ -227,6 +249,64 @@ int Table::field(std::string_view name) const {
         throw EngineError("В таблице " + m_path + " нет поля " + cp1251ToUtf8(name));
     }
     return f;
+}
+
+void Table::ensureIndexes(const std::vector<IndexDef>& indexes) {
+    requireWritable();
+    State& s = *m_state;
+    if (hasIndexes(indexes)) {
+        // An index a stopped run left behind the rows is brought up to them now.
+        if (s.indexStale) {
+            prepareChange();
+            writeIndex();
+        }
+        return;
+    }
+    std::vector<TagDef> tags;
+    std::vector<int> fields;
+    for (const IndexDef& def : indexes) {
+        const int f = findField(s.layouts(), def.field);
+        const FieldLayout* field = f >= 0 ? &s.layouts()[static_cast<std::size_t>(f)] : nullptr;
+        if (!field || field->def.type != FieldType::Character) {
+            throw EngineError("Нельзя создать индекс " + cp1251ToUtf8(def.name) + " таблицы " +
+                              m_path + ": в ней нет текстового поля " + cp1251ToUtf8(def.field));
+        }
+        tags.push_back({def.name, field->def.name, field->def.length, def.unique});
+        fields.push_back(f);
+    }
+    if (!tags.empty()) mdx::checkTags(tags, s.indexPath);
+    // Until the new index is complete the table claims none, so that a failure on the way
+    // leaves a table other programs read without it.
+    if (s.file.header().productionIndex) s.file.setProductionIndex(false);
+    s.index.discard();
+    s.tagFields.clear();
+    s.indexLost = false;
+    if (tags.empty()) return;
+    MdxIndex::create(s.indexPath, std::filesystem::path(m_path).stem().string(), tags,
+                     s.file.header().language, today(m_path));
+    s.index.open(s.indexPath, true, s.file.recordCount());
+    s.index.setLastUpdate(s.file.header().lastUpdate);
+    s.tagFields = std::move(fields);
+    s.indexStale = true;
+    s.indexChecked = false;
+    prepareChange();
+    writeIndex();
+}
+
+bool Table::hasIndexes(const std::vector<IndexDef>& indexes) const {
+    const State& s = *m_state;
+    if (s.indexLost) return false;
+    if (!s.index.isOpen()) return indexes.empty() && !s.file.header().productionIndex;
+    const std::vector<TagDef>& tags = s.index.tags();
+    if (tags.size() != indexes.size()) return false;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (!cp1251EqualNoCase(tags[i].name, indexes[i].name) ||
+            !cp1251EqualNoCase(tags[i].field, indexes[i].field) ||
+            tags[i].unique != indexes[i].unique) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<IndexDef> Table::indexes() const {
@@ -304,8 +384,10 @@ std::string Table::text(std::uint32_t record, int column) const {
     const int lookup = column < n ? m_fieldLookup[static_cast<std::size_t>(column)]
                                   : m_extraColumns[static_cast<std::size_t>(column - n)];
     if (lookup >= 0) return lookupText(lookup, record);
-    return dbf::fieldText(m_state->layouts()[static_cast<std::size_t>(column)],
-                          m_state->file.record(record), m_formats);
+    std::string text = dbf::fieldText(m_state->layouts()[static_cast<std::size_t>(column)],
+                                      m_state->file.record(record), m_formats);
+    m_state->file.checkNotCut();  // the bytes just read may be the zeros of a cut file
+    return text;
 }
 
 std::string_view Table::view(std::uint32_t record, int field) const {
@@ -385,6 +467,7 @@ void Table::ensureRows() const {
         s.rows =
             RowList::of(visibleRecords(m_filtered ? &s.filter : nullptr, callback, count, live));
     }
+    s.file.checkNotCut();
     s.rowsValid = true;
 }
 
@@ -465,6 +548,7 @@ bool Table::post() {
         for (std::size_t t = 0; t < tags; ++t) {
             if (s.index.tags()[t].unique && s.index.contains(t, s.key(t, bytes))) return false;
         }
+        markIndexBehind();
         try {
             s.file.append(bytes);
         } catch (const Error&) {
@@ -485,6 +569,9 @@ bool Table::post() {
             }
         }
         const bool deletedBefore = old[0] == dbf::kDeleted;
+        for (std::size_t t = 0; t < tags; ++t) {
+            if (oldKeys[t] != s.key(t, bytes)) markIndexBehind();
+        }
         try {
             s.file.rewrite(s.editRecord, bytes);
         } catch (const Error&) {
@@ -525,47 +612,72 @@ void Table::prepareChange() {
     // (a crash, or another program): it is rebuilt from the records, which are the truth.
     const std::uint32_t count = s.file.recordCount();
     bool current = false;
-    try {
-        current = s.index.highestRecord() == count;
-    } catch (const EngineError&) {
-        // Entries past the last record or damaged nodes: rebuilt below as well.
+    if (!s.indexStale) {
+        try {
+            current = s.index.highestRecord() == count;
+        } catch (const EngineError&) {
+            // Entries past the last record or damaged nodes: rebuilt below as well.
+        }
     }
     if (!current) {
         for (std::size_t t = 0; t < s.tagFields.size(); ++t) {
             s.index.build(t, count, [&](std::uint32_t r) { return s.key(t, s.file.record(r)); });
         }
     }
+    s.indexStale = false;
     s.indexChecked = true;
+}
+
+void Table::markIndexBehind() {
+    State& s = *m_state;
+    // The change about to be written puts the rows ahead of the index file: until flush()
+    // writes the index again, other programs are not sent to it.
+    if (!s.tagFields.empty() && s.file.header().productionIndex) s.file.setProductionIndex(false);
 }
 
 void Table::loadIndexTags() {
     State& s = *m_state;
-    if (!s.file.header().productionIndex) return;
-    s.indexPath = indexPathFor(m_path);
+    const bool promised = s.file.header().productionIndex;
     if (!s.file.isWritable()) return;
+    std::error_code ec;
+    if (!promised && !std::filesystem::exists(s.indexPath, ec)) return;
     try {
         s.index.open(s.indexPath, true, s.file.recordCount());
         s.index.setLastUpdate(s.file.header().lastUpdate);
     } catch (const EngineError&) {
-        s.indexLost = true;
+        s.indexLost = promised;
         return;
     }
     for (const TagDef& t : s.index.tags()) {
         const int f = findField(s.layouts(), t.field);
         if (f < 0 || s.layouts()[static_cast<std::size_t>(f)].def.type != FieldType::Character ||
             s.layouts()[static_cast<std::size_t>(f)].def.length != t.keyLength) {
-            s.index.close();
+            s.index.discard();
             s.tagFields.clear();
-            s.indexLost = true;
+            s.indexLost = promised;
             return;
         }
         s.tagFields.push_back(f);
     }
+    s.indexStale = !promised;
+}
+
+void Table::removeLeftovers() {
+    // Temporary files of a replace-by-rename that a killed run left beside the table.
+    std::error_code ignored;
+    std::filesystem::remove(m_path + ".tmp", ignored);
+    std::filesystem::remove(m_state->indexPath + ".tmp", ignored);
 }
 
 void Table::writeIndex() {
     State& s = *m_state;
-    if (s.index.isOpen() && s.index.isWritable()) s.index.flush();
+    if (!s.index.isOpen() || !s.index.isWritable()) return;
+    s.index.flush();
+    // The index is on the disk after the rows it covers: only now may the header send other
+    // programs to it again.
+    if (s.indexChecked && !s.tagFields.empty() && !s.file.header().productionIndex) {
+        s.file.setProductionIndex(true);
+    }
 }
 
 void Table::afterWriteFailure() {
@@ -644,6 +756,7 @@ std::optional<std::string> Table::lookup(std::string_view keyField, std::string_
                 std::string(dbf::fieldView(layouts[static_cast<std::size_t>(k)], bytes)),
                 dbf::fieldText(layouts[static_cast<std::size_t>(r)], bytes, m_formats));
         }
+        m_state->file.checkNotCut();
         cache->generation = m_generation;
     }
     if (!cache->usable) return std::nullopt;

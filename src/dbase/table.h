@@ -33,6 +33,12 @@
 // on every append and edit (a unique tag refuses a duplicate key) and its file is rewritten
 // on flush(), reopen() and close(). A table's filter settings and looked-up columns outlast
 // close() and open(), as the properties of a table component do.
+//
+// What other programs read is never ahead of the disk: before the first change that puts the
+// rows ahead of the index file, the header's index flag (byte 28) is cleared and synced; a
+// flush() syncs the rows, then writes the index, and only then sets the flag again. A run
+// that stops in between leaves a table without a claimed index; the next session that
+// writes to it takes the index file left beside it and rebuilds its entries.
 
 #include <cstdint>
 #include <functional>
@@ -102,8 +108,20 @@ public:
     void reopen(OpenMode mode);
     /// Writes what is pending and closes; a failed write still closes, then throws.
     void close();
-    /// A safe point: writes pending rows, makes the header count true and rewrites the index.
+    /// Closes without writing what is pending, after a failure that is being reported: the
+    /// rows already written stay, and the index flag says whether the index covers them.
+    void discard();
+    /// A safe point: writes pending rows, makes the header count true and waits for the disk,
+    /// then rewrites the index and sets the index flag.
     void flush();
+    /// The first half of flush(): the rows only, on the disk; the index waits for flush().
+    /// After a failed write the table holds the rows that reached the disk (recordCount()).
+    void flushRows();
+    /// Makes the production index hold exactly these tags, in this order, when it does not
+    /// (missing, damaged, or tags of another definition): a new index file is built from the
+    /// records. Open for writing only; a tag on a field that is not a text field of the table
+    /// throws EngineError.
+    void ensureIndexes(const std::vector<IndexDef>& indexes);
 
     bool isOpen() const;
     /// True while open for reading only.
@@ -211,7 +229,10 @@ private:
     void requireRecord(std::uint32_t record) const;
     void requireField(int field) const;
     void loadIndexTags();
+    void removeLeftovers();
+    bool hasIndexes(const std::vector<IndexDef>& indexes) const;
     void prepareChange();
+    void markIndexBehind();
     void writeIndex();
     void compileFilter();
     void invalidateRows();

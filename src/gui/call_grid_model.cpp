@@ -2,6 +2,7 @@
 
 #include "import/call_columns.h"
 #include "platform/codepage.h"
+#include "platform/error.h"
 
 namespace velmora {
 
@@ -28,8 +29,14 @@ QVariant CallGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows) return {};
     const int column = m_columnOf[static_cast<std::size_t>(index.column())];
     if (column < 0 || !m_table.isOpen()) return QString();
-    return QString::fromStdString(
-        cp1251ToUtf8(m_table.displayText(static_cast<std::size_t>(index.row()), column)));
+    try {
+        return QString::fromStdString(
+            cp1251ToUtf8(m_table.displayText(static_cast<std::size_t>(index.row()), column)));
+    } catch (const Error&) {
+        // A table another program cut short while it is shown: the cell stays empty, and
+        // the next command that reads the table reports it.
+        return QString();
+    }
 }
 
 QVariant CallGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

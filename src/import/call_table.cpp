@@ -1,8 +1,12 @@
 #include "import/call_table.h"
 
+#include <filesystem>
+
 #include "dbase/field_def.h"
 #include "dbase/index_def.h"
 #include "dbase/table.h"
+#include "import/companion_file.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 
 namespace velmora {
@@ -13,7 +17,7 @@ CallTable::CallTable(const SystemFormats& formats, TodayFn today)
 CallTable::~CallTable() {
     try {
         close();
-    } catch (const Error&) {
+    } catch (...) {
         // nothing more can be done for a table whose last write failed while shutting down
     }
 }
@@ -45,19 +49,37 @@ void CallTable::setFormats(const SystemFormats& formats) {
 void CallTable::create(const std::string& path) {
     close();
     m_table->create(path, fields(), indexes());
-    mapFields();
+    mapFieldsOrClose();
 }
 
 void CallTable::openForWriting(const std::string& path) {
     close();
     m_table->open(path, OpenMode::Writable);
-    mapFields();
+    try {
+        m_table->ensureIndexes(indexes());
+    } catch (...) {
+        m_table->discard();
+        throw;
+    }
+    std::error_code ignored;  // a companion file's half-written replacement of a killed run
+    std::filesystem::remove(companionPath(path) + ".tmp", ignored);
+    mapFieldsOrClose();
 }
 
 void CallTable::openForReading(const std::string& path) {
     close();
     m_table->open(path, OpenMode::ReadOnly);
-    mapFields();
+    mapFieldsOrClose();
+}
+
+void CallTable::mapFieldsOrClose() {
+    try {
+        mapFields();
+    } catch (...) {
+        m_table->discard();
+        m_fieldOf.clear();
+        throw;
+    }
 }
 
 void CallTable::mapFields() {
@@ -74,8 +96,18 @@ void CallTable::close() {
     if (m_table->isOpen()) m_table->close();
 }
 
+void CallTable::discard() {
+    m_table->setFiltered(false);
+    m_fieldOf.clear();
+    m_table->discard();
+}
+
 void CallTable::flush() {
     if (mode() == Mode::Writing) m_table->flush();
+}
+
+void CallTable::flushRows() {
+    if (mode() == Mode::Writing) m_table->flushRows();
 }
 
 void CallTable::append(const CallRow& row) {
@@ -85,7 +117,11 @@ void CallTable::append(const CallRow& row) {
         const std::string_view text = row.texts[c];
         if (!text.empty()) m_table->setText(m_fieldOf[c], text);
     }
-    m_table->post();
+    if (!m_table->post()) {
+        throw EngineError("Таблица " + path() + " не приняла звонок с внутренним номером " +
+                          cp1251ToUtf8(row.text(CallColumn::In_Num)) +
+                          ": её индекс не допускает повторов");
+    }
 }
 
 CallTable::Mode CallTable::mode() const {
@@ -101,6 +137,10 @@ int CallTable::column(std::string_view name) const {
 
 std::string CallTable::displayText(std::size_t row, int column) const {
     return m_table->text(m_table->recordAt(row), column);
+}
+
+std::int64_t CallTable::recordCount() const {
+    return m_table->isOpen() ? static_cast<std::int64_t>(m_table->recordCount()) : 0;
 }
 
 std::int64_t CallTable::rowCount() const {

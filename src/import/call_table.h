@@ -39,7 +39,9 @@ public:
 
     /// Creates an empty table at `path` (replacing one there) and opens it for writing.
     void create(const std::string& path);
-    /// Opens the existing table at `path` for writing; new rows go after its rows.
+    /// Opens the existing table at `path` for writing; new rows go after its rows. An index
+    /// that is not the call table's own (missing, damaged, or another "Ind") is built anew
+    /// first, and temporary files a killed run left beside the table are removed.
     void openForWriting(const std::string& path);
     /// Opens the table at `path` read-only.
     void openForReading(const std::string& path);
@@ -47,10 +49,15 @@ public:
     void backToReading();
     /// Switches the record filter off, writes out appended rows and closes the table.
     void close();
-    /// Writes out appended rows so that readers of the file see them.
+    /// Closes without writing what is pending, after a failure that is being reported.
+    void discard();
+    /// Makes the appended rows and then the index safe on the disk.
     void flush();
+    /// Makes the appended rows safe on the disk; the index waits for flush().
+    void flushRows();
 
-    /// Appends one call: texts cut to their columns' widths, `Calc` empty.
+    /// Appends one call: texts cut to their columns' widths, `Calc` empty. A row the table
+    /// refuses is an EngineError: an import never counts a call it did not store.
     void append(const CallRow& row) override;
 
     Mode mode() const;
@@ -58,6 +65,8 @@ public:
     const std::string& path() const;
     /// Rows shown: the live records, through the record filter while it is on.
     std::int64_t rowCount() const;
+    /// Records in the table, deleted ones and rows not yet written out included.
+    std::int64_t recordCount() const;
     /// The number of the open table's column called `name` (a stored field or a looked-up
     /// column); -1 when it has none or no table is open.
     int column(std::string_view name) const;
@@ -72,6 +81,7 @@ private:
     // Finds the call columns among the open table's fields (a table chosen to be added to
     // may come from elsewhere: a missing column is an error before any row is written).
     void mapFields();
+    void mapFieldsOrClose();
 
     TodayFn m_today;
     std::unique_ptr<Table> m_table;

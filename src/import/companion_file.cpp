@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
 
@@ -42,9 +43,15 @@ std::string makeTemplateBlock(std::string_view templateBytes) {
     return block;
 }
 
+bool companionCanHold(std::string_view logPath) {
+    return logPath.find('\n') == std::string_view::npos && utf8ToCp1251Exactly(logPath).has_value();
+}
+
 std::string companionText(const CompanionFile& c) {
+    if (!companionCanHold(c.logPath))
+        throw Error("Путь к лог-файлу " + c.logPath + " нельзя сохранить в файле параметров");
     std::string text = c.templateBlock;
-    text += c.logPath;
+    text += utf8ToCp1251(c.logPath);
     text += '\n';
     text += intToText(c.creationTime.low);
     text += '\n';
@@ -67,7 +74,7 @@ CompanionFile readCompanion(std::string_view text) {
     std::size_t pos = static_cast<std::size_t>(tpl.data() - text.data()) + tpl.size();
     CompanionFile c;
     c.templateBlock = std::string(text.substr(0, pos));
-    c.logPath = std::string(takeUntil(text, pos, '\n'));
+    c.logPath = cp1251ToUtf8(takeUntil(text, pos, '\n'));
     c.creationTime.low = toInt(takeUntil(text, pos, '\n'));
     c.creationTime.high = toInt(takeUntil(text, pos, '\n'));
     c.nextOffset = toInt64(takeUntil(text, pos, ' '));

@@ -13,7 +13,7 @@ namespace velmora {
 struct CompanionFile {
     /// The template size, one blank and the template copy, exactly as stored.
     std::string templateBlock;
-    /// Full path of the log, cp1251 bytes.
+    /// Full path of the log as the file system names it (UTF-8); the file holds it in cp1251.
     std::string logPath;
     FileTimeHalves creationTime;
     std::int64_t nextOffset = 0;
@@ -22,16 +22,20 @@ struct CompanionFile {
 /// The template block of a new companion file: the size in decimal, a blank, the bytes.
 std::string makeTemplateBlock(std::string_view templateBytes);
 
-/// The whole companion file text: template block, log path, LF, low half, LF, high half, LF,
-/// next record offset and a blank.
+/// Whether the companion file can hold `logPath` so that it reads back the same: every
+/// character in code page 1251, and no line end, which ends the path in the file.
+bool companionCanHold(std::string_view logPath);
+
+/// The whole companion file text: template block, log path in cp1251, LF, low half, LF, high
+/// half, LF, next record offset and a blank. Throws Error for a log path it cannot hold.
 std::string companionText(const CompanionFile& companion);
 
 /// The template copy inside a companion text. Throws ConversionError when the size is not a
 /// number, Error when the copy is shorter than its size says.
 std::string_view companionTemplate(std::string_view text);
 
-/// Every part of a companion text. Throws ConversionError or Error when a part is missing or
-/// is not the number it must be.
+/// Every part of a companion text, the log path converted back to the file system's name.
+/// Throws ConversionError or Error when a part is missing or is not the number it must be.
 CompanionFile readCompanion(std::string_view text);
 
 /// The companion file's path: the table's path with the extension changed to ".prm".

@@ -26,7 +26,7 @@ std::string captionForReadFailure(Pending pending) {
 
 SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t startOffset,
                           const std::function<void(std::string_view)>& onRecord,
-                          const std::function<void(int)>& onProgress) {
+                          const std::function<void(int)>& onProgress, std::size_t maxRecordLength) {
     SplitOutcome out;
     out.nextOffset = startOffset;
     // buffer holds the bytes from the start of the current record (bufStart in the file) on.
@@ -77,8 +77,21 @@ SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t start
                 onProgress(progress);
             }
             const std::size_t recordBegin = static_cast<std::size_t>(out.nextOffset - bufStart);
-            onRecord(std::string_view(buffer.data() + recordBegin, scan - 1 - recordBegin));
+            const std::size_t length = scan - 1 - recordBegin;
+            if (length > maxRecordLength) {
+                out.formatErrorCaption = "Ошибка2";
+                return out;
+            }
+            onRecord(std::string_view(buffer.data() + recordBegin, length));
             out.nextOffset = lineEnd + 1;
+        }
+        // A record still without its line end is not kept growing past the limit.
+        const std::size_t unfinished = buffer.size() -
+                                       static_cast<std::size_t>(out.nextOffset - bufStart) -
+                                       (pending == Pending::None ? 0 : 1);
+        if (unfinished > maxRecordLength) {
+            out.formatErrorCaption = "Ошибка2";
+            return out;
         }
     }
     return out;

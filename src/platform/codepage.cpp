@@ -113,6 +113,12 @@ std::string utf8ToCp1251(std::string_view utf8) {
     return out;
 }
 
+std::optional<std::string> utf8ToCp1251Exactly(std::string_view utf8) {
+    std::string out = utf8ToCp1251(utf8);
+    if (cp1251ToUtf8(out) != utf8) return std::nullopt;
+    return out;
+}
+
 }  // namespace velmora
 
 namespace velmora {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ std::string cp1251ToUtf8(std::string_view cp1251);
 /// Converts UTF-8 to Windows-1251 bytes; a character the code page lacks, or a broken
 /// UTF-8 sequence, becomes "?".
 std::string utf8ToCp1251(std::string_view utf8);
+
+/// Converts UTF-8 to Windows-1251 bytes that convert back to exactly the same text; empty
+/// when a character is outside the code page or the UTF-8 is broken.
+std::optional<std::string> utf8ToCp1251Exactly(std::string_view utf8);
 
 }  // namespace velmora
 

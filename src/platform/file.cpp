@@ -6,10 +6,84 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace velmora {
+namespace {
+
+// The mappings whose pages past the end of their file become zeros instead of a SIGBUS. The
+// handler reads this table, so it holds plain atomics and never changes size.
+struct GuardedMap {
+    std::atomic<std::uintptr_t> begin{0};
+    std::atomic<std::uintptr_t> end{0};
+    std::atomic<std::atomic<bool>*> truncated{nullptr};
+};
+constexpr std::size_t kGuardedMaps = 64;
+GuardedMap g_guarded[kGuardedMaps];
+struct sigaction g_previousBusAction {};
+std::uintptr_t g_pageSize = 4096;
+
+void onBusError(int, siginfo_t* info, void*) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (GuardedMap& m : g_guarded) {
+        const std::uintptr_t begin = m.begin.load();
+        const std::uintptr_t end = m.end.load();
+        if (begin == 0 || address < begin || address >= end) continue;
+        // The file was cut below this page: zero pages take the place of the rest of the
+        // mapping, the read that faulted goes on, and the owner hears of it at its next read.
+        const std::uintptr_t page = address & ~(g_pageSize - 1);
+        void* zeros = ::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (zeros == MAP_FAILED) break;
+        if (std::atomic<bool>* flag = m.truncated.load()) flag->store(true);
+        return;
+    }
+    // Not a mapping of ours: the fault repeats under the handler there was before.
+    ::sigaction(SIGBUS, &g_previousBusAction, nullptr);
+}
+
+void installBusHandler() {
+    static const bool installed = [] {
+        g_pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGBUS, &action, &g_previousBusAction) == 0;
+    }();
+    (void)installed;
+}
+
+GuardedMap* guard(const char* data, std::size_t size, std::atomic<bool>* truncated) {
+    installBusHandler();
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t end = (begin + size + g_pageSize - 1) & ~(g_pageSize - 1);
+    for (GuardedMap& m : g_guarded) {
+        std::uintptr_t free = 0;
+        if (m.begin.load() != 0 || m.end.load() != 0) continue;
+        m.truncated.store(truncated);
+        m.end.store(end);
+        if (m.begin.compare_exchange_strong(free, begin)) return &m;
+        m.end.store(0);
+    }
+    return nullptr;  // more maps than slots: this one goes unguarded
+}
+
+void unguard(const char* data) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    for (GuardedMap& m : g_guarded) {
+        if (m.begin.load() != begin) continue;
+        m.begin.store(0);
+        m.truncated.store(nullptr);
+        m.end.store(0);
+        return;
+    }
+}
+
+}  // namespace
 
 File::~File() { close(); }
 
@@ -26,7 +100,9 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File File::openForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK only keeps the open of a pipe from waiting for a writer; reads of a regular
+    // file are not affected by it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     return File(fd, fd < 0 ? errno : 0);
 }
 
@@ -37,6 +113,11 @@ File File::openForWriting(const std::string& path) {
 
 File File::create(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return File(fd, fd < 0 ? errno : 0);
+}
+
+File File::createNew(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     return File(fd, fd < 0 ? errno : 0);
 }
 
@@ -127,11 +208,16 @@ bool FileMap::map(const File& file, std::size_t length) {
     if (p == MAP_FAILED) return file.failed();
     m_data = static_cast<const char*>(p);
     m_size = length;
+    m_truncated.store(false);
+    guard(m_data, m_size, &m_truncated);
     return true;
 }
 
 void FileMap::unmap() {
-    if (m_data) ::munmap(const_cast<char*>(m_data), m_size);
+    if (m_data) {
+        unguard(m_data);
+        ::munmap(const_cast<char*>(m_data), m_size);
+    }
     m_data = nullptr;
     m_size = 0;
 }
@@ -150,5 +236,24 @@ bool syncFolder(const std::string& folder) {
     errno = error;
     return synced;
 }
+
+bool removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+    return syncFolder(std::filesystem::path(path).parent_path().string());
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ea;
+    std::error_code eb;
+    const auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+    const auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+    return !ea && !eb && pa == pb;
+}
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace velmora

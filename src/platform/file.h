@@ -5,11 +5,15 @@
 // read-only open of a log, a read-only mapping, and the syncs that make a replaced file
 // durable. Everything above platform/ goes through here (or through text_file.h).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velmora {
+
+struct FileTimeHalves;
 
 /// An open file, closed when the object goes. Reads and writes name their offset, so nothing
 /// depends on a file position. A failed call returns what it could do and leaves the reason
@@ -24,12 +28,15 @@ public:
     File& operator=(const File&) = delete;
 
     /// Opens an existing file for reading only and without any lock, so that another program
-    /// may go on appending to it (an exchange writing its log) while it is read.
+    /// may go on appending to it (an exchange writing its log) while it is read. A pipe opens
+    /// without waiting for a writer (callers that need a file check isRegular()).
     static File openForReading(const std::string& path);
     /// Opens an existing file for reading and writing.
     static File openForWriting(const std::string& path);
     /// Creates a file for writing, or empties the one there.
     static File create(const std::string& path);
+    /// Creates a file for writing that must not exist yet, not even as a link.
+    static File createNew(const std::string& path);
 
     bool isOpen() const { return m_fd >= 0; }
     /// The system's error number of the last failure; 0 after a call that succeeded.
@@ -60,6 +67,7 @@ public:
 
 private:
     friend class FileMap;
+    friend std::optional<FileTimeHalves> fileCreationTime(const File& file);
     explicit File(int fd, int error) : m_fd(fd), m_error(error) {}
     bool failed() const;
 
@@ -69,6 +77,10 @@ private:
 
 /// A read-only view of the first bytes of an open file, shared with the file: what is written
 /// through any descriptor shows in it. Unmapped when the object goes.
+///
+/// When another program cuts the file while it is mapped, reading the pages past its new end
+/// would end the process (SIGBUS). Instead those pages read as zeros from then on and
+/// truncated() turns true, so that the owner can report the file as changed under it.
 class FileMap {
 public:
     FileMap() = default;
@@ -82,10 +94,13 @@ public:
     void unmap();
     const char* data() const { return m_data; }
     std::size_t size() const { return m_size; }
+    /// Whether the file became shorter than the mapping while it was read.
+    bool truncated() const { return m_truncated.load(std::memory_order_relaxed); }
 
 private:
     const char* m_data = nullptr;
     std::size_t m_size = 0;
+    std::atomic<bool> m_truncated{false};
 };
 
 /// The text of a system error number.
@@ -96,5 +111,17 @@ bool isReadable(const std::string& path);
 
 /// Makes the creation, removal or renaming of entries in `folder` durable.
 bool syncFolder(const std::string& folder);
+
+/// Removes a file and makes its removal durable. True also when there was none; false with
+/// the reason in errno otherwise.
+bool removeFile(const std::string& path);
+
+/// Whether two paths name the same file: the same device and inode where both exist,
+/// otherwise the same path once made absolute and normal (a file about to be created).
+bool sameFile(const std::string& a, const std::string& b);
+
+/// Lets a write past the process's file-size limit fail with an error, as on a full disk,
+/// instead of the signal ending the process. The program's entry points call it first.
+void ignoreFileSizeSignal();
 
 }  // namespace velmora

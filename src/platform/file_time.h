@@ -6,6 +6,8 @@
 
 namespace velmora {
 
+class File;
+
 /// A file's creation time as two signed 32-bit halves of one 64-bit value.
 struct FileTimeHalves {
     std::int32_t low = 0;
@@ -20,5 +22,9 @@ FileTimeHalves splitHalves(std::uint64_t value);
 /// gives it; otherwise an identity that stays the same while the file grows and changes when
 /// it is replaced. Empty when the file is missing.
 std::optional<FileTimeHalves> fileCreationTime(const std::string& path);
+
+/// As above, of the open file itself, whatever its path names by now (a log rotated while it
+/// is read keeps the identity of the file that was read). Empty when it is not open.
+std::optional<FileTimeHalves> fileCreationTime(const File& file);
 
 }  // namespace velmora

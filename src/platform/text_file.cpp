@@ -12,7 +12,8 @@ namespace velmora {
 
 std::optional<std::string> readWholeFile(const std::string& path) {
     const File file = File::openForReading(path);
-    if (!file.isOpen()) return std::nullopt;
+    // A pipe or a device has no whole to read: /dev/zero would fill the memory.
+    if (!file.isOpen() || !file.isRegular()) return std::nullopt;
     std::string data;
     char block[1 << 16];
     for (;;) {
@@ -31,7 +32,11 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
         std::filesystem::remove(tmp, ignored);
         throw Error("Не удалось записать файл " + path + ": " + reason);
     };
-    File file = File::create(tmp);
+    // A temporary file a killed run left behind is removed, never written through: it might
+    // be a link to a file that is not ours to change.
+    std::error_code stale;
+    std::filesystem::remove(tmp, stale);
+    File file = File::createNew(tmp);
     if (!file.isOpen()) throw Error("Не удалось записать файл " + path + ": " + file.errorText());
     if (file.writeAt(bytes.data(), bytes.size(), 0) != bytes.size() || !file.sync() ||
         !file.close()) {

@@ -56,6 +56,44 @@ check "nothing created by a refused command" no "$([[ -e $dir/w.dbf ]] && echo y
 "$cli" --help >/dev/null
 check "help" 0 $?
 
+unchanged() {  # unchanged FILE...: each file is byte for byte its copy FILE.before
+  for f in "$@"; do cmp -s "$f" "$f.before" || { echo no; return; }; done
+  echo yes
+}
+for f in t.dbf t.mdx t.prm a.log a.atc; do cp "$dir/$f" "$dir/$f.before"; done
+
+"$cli" create --table "$dir/t.dbf" --template "$dir/a.atc" --log "$dir/a.log" --apend \
+  >/dev/null 2>"$dir/err"
+check "mistyped --append is a usage error" 2 $?
+check "mistyped --append leaves the table" yes "$(unchanged "$dir/t.dbf" "$dir/t.mdx" "$dir/t.prm")"
+
+"$cli" create --table "$dir/t.dbf" --template "$dir/typo.atc" --log "$dir/a.log" >/dev/null 2>&1
+check "mistyped template fails" 1 $?
+check "mistyped template leaves the table" yes \
+  "$(unchanged "$dir/t.dbf" "$dir/t.mdx" "$dir/t.prm")"
+
+"$cli" create --table "$dir/a.log" --template "$dir/a.atc" --log "$dir/a.log" >/dev/null 2>"$dir/err"
+check "table named as the log fails" 1 $?
+check "the log is not written" yes "$(unchanged "$dir/a.log")"
+"$cli" create --table "$dir/a.atc" --template "$dir/a.atc" --log "$dir/a.log" >/dev/null 2>&1
+check "the template is not written" yes "$(unchanged "$dir/a.atc")"
+
+# A full disk, here a file-size limit: a message and exit 1, never an abort, and the rows
+# that reached the disk stay readable.
+for i in $(seq 1000 3999); do printf '15.03.03 %s\r\n' "$i"; done > "$dir/big.log"
+(ulimit -f 256 && exec "$cli" create --table "$dir/full.dbf" --template "$dir/a.atc" \
+  --log "$dir/big.log") >/dev/null 2>"$dir/err"
+check "file-size limit fails" 1 $?
+check "file-size limit message" yes "$(grep -q "Не удалось записать таблицу $dir/full.dbf" \
+  "$dir/err" && echo yes)"
+check "no abort" no "$(grep -q terminate "$dir/err" && echo yes || echo no)"
+rows=$("$cli" count --table "$dir/full.dbf")
+check "rows kept" yes "$([[ $rows -gt 0 && $rows -lt 3000 ]] && echo yes)"
+check "rows read by dbfread" "$rows" "$(/usr/bin/python3 -c '
+import sys, dbfread
+print(sum(1 for _ in dbfread.DBF(sys.argv[1])))' "$dir/full.dbf" 2>&1)"
+check "companion file resumes at the first lost call" "$((rows * 15)) " "$(tail -n 1 "$dir/full.prm")"
+
 if ((failures)); then
   echo "$failures failed"
   exit 1

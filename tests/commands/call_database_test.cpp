@@ -1,74 +1,20 @@
 #include "commands/call_database.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <fstream>
-
+#include "commands/call_database_fixture.h"
 #include "dbase/table.h"
 #include "import/companion_file.h"
 #include "platform/error.h"
 #include "platform/file_time.h"
-#include "support/recording_view.h"
+#include "support/address_space_limit.h"
 #include "support/sanitizers.h"
-#include "support/scripted_prompts.h"
-#include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
 
-// Offsets 0-7 date, 9-13 time, 15-19 extension, 21-31 dialled number.
-constexpr const char* kTemplate =
-    "0\n8\n1\n1\n/DD/MM/YY\n"
-    "9\n5\n2\n0\n:HH:NN\n"
-    "15\n5\n4\n0\n"
-    "21\n11\n5\n0\n";
-
-class CallDatabaseTest : public ::testing::Test {
-protected:
-    CallDatabaseTest() {
-        state.installFolder = InstallFolder(dir.path());
-        state.installFolder.createAll();
-        templatePath = dir.write("ATC/a.atc", kTemplate);
-        tablePath = dir.file("Bases/calls.dbf");
-    }
-
-    std::string log(std::string_view bytes) { return dir.write("Logs/a.log", bytes); }
-
-    // Scripts the file choices of "Создать..." and, when the table exists, the answer to
-    // the overwrite question that follows the table choice.
-    void chooseFiles(const std::string& logPath, Answer overwrite = Answer::Yes) {
-        scriptCreate(prompts, logPath, overwrite);
-    }
-    void scriptCreate(test::ScriptedPrompts& p, const std::string& logPath,
-                      Answer overwrite = Answer::Yes) {
-        p.expectSaveFile(tablePath);
-        if (std::filesystem::exists(tablePath))
-            p.expectMessage("Перезаписать таблицу " + tablePath + "?", "Существующая таблица",
-                            overwrite);
-        p.expectOpenFile(templatePath).expectOpenFile(logPath);
-    }
-
-    // Every row's (date, time, extension, line) texts as the table stores them.
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        const Table& table = state.callTable.table();
-        for (std::size_t r = 0; r < table.rowCount(); ++r) {
-            std::string row;
-            for (int f : {0, 1, 3, 4}) row += std::string(table.view(table.recordAt(r), f)) + "|";
-            out.push_back(row);
-        }
-        return out;
-    }
-
-    test::TempDir dir;
-    test::ScriptedPrompts prompts;
-    test::RecordingView view;
-    AppState state;
-    std::string templatePath;
-    std::string tablePath;
-};
+using test::CallDatabaseTest;
+using test::kCallTemplate;
 
 const std::string kLog =
     "15/03/03 10:05 101   89161234567\r\n"
@@ -93,7 +39,7 @@ TEST_F(CallDatabaseTest, CreateThenOpenGivesTheSameRowsAndTemplate) {
 
     // The companion file: template block, log path, creation time, next record offset.
     const CompanionFile prm = readCompanion(dir.read("Bases/calls.prm"));
-    EXPECT_EQ(prm.templateBlock, makeTemplateBlock(kTemplate));
+    EXPECT_EQ(prm.templateBlock, makeTemplateBlock(kCallTemplate));
     EXPECT_EQ(prm.logPath, logPath);
     EXPECT_EQ(prm.creationTime, fileCreationTime(logPath));
     EXPECT_EQ(prm.nextOffset, static_cast<std::int64_t>(kLog.size()));
@@ -126,41 +72,6 @@ TEST_F(CallDatabaseTest, AnsweringNoKeepsTheRowsAndAddsTheNewOnes) {
     chooseFiles(log(kLog), Answer::Yes);
     EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Complete);
     EXPECT_EQ(view.count, 2);
-}
-
-TEST_F(CallDatabaseTest, EarlyEndsLeaveTheTableOpenForWritingWithoutCompanion) {
-    struct Case {
-        const char* name;
-        std::string logBytes;
-        const char* message;
-        const char* caption;
-        long long rows;
-    };
-    const Case cases[] = {
-        {"LF-only log", "15/03/03 10:05 101   1\n15/03/03 10:05 101   2\n",
-         "Не правильный формат лог-файла!", "Ошибка4", 0},
-        {"format error after good rows", kLog + "15/03/03 10:05 101   1\rX",
-         "Не правильный формат лог-файла!", "Ошибка4", 2},
-        {"4-byte log", "1\r\n2", "Выбранный файл пуст!", "Сообщение", 0},
-    };
-    // A complete database first: its companion must not outlive the table replacing it.
-    chooseFiles(log(kLog));
-    ASSERT_EQ(createDatabase(state, prompts, view), CreateOutcome::Complete);
-    ASSERT_TRUE(std::filesystem::exists(dir.file("Bases/calls.prm")));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::RecordingView v;
-        chooseFiles(log(c.logBytes));
-        prompts.expectMessage(c.message, c.caption);
-
-        EXPECT_EQ(createDatabase(state, prompts, v), CreateOutcome::Stopped);
-        EXPECT_FALSE(v.databaseOpen);
-        EXPECT_EQ(state.callTable.mode(), CallTable::Mode::Writing);
-        EXPECT_EQ(state.callTable.rowCount(), c.rows);
-        EXPECT_GT(v.shown, 0);
-        EXPECT_FALSE(std::filesystem::exists(dir.file("Bases/calls.prm")));
-        prompts.verifyAllShown();
-    }
 }
 
 TEST_F(CallDatabaseTest, FiveByteLogIsReadAndUnfinishedRecordWaits) {
@@ -201,22 +112,6 @@ TEST_F(CallDatabaseTest, FileChoicesShowTheirTitlesFoldersAndFilters) {
     EXPECT_EQ(prompts.openChoices[2].initialDir, dir.file("Bases"));
 }
 
-TEST_F(CallDatabaseTest, ConversionErrorEndsTheImportKeepingEarlierRows) {
-    // a variable parameter's length "x" is needed only where its marker "#" is found
-    templatePath =
-        dir.write("ATC/bad.atc", "0\n8\n1\n1\n/DD/MM/YY\n9\n5\n6\n0\n1\n1\n5\n0\n#\nx\n");
-    chooseFiles(
-        log("15/03/03 1\r\n"
-            "Date line\r\n"
-            "16/03/03 #2\r\n"
-            "17/03/03 3\r\n"));
-    EXPECT_THROW(createDatabase(state, prompts, view), ConversionError);
-    EXPECT_EQ(state.callTable.mode(), CallTable::Mode::Writing);
-    EXPECT_EQ(state.callTable.rowCount(), 1);
-    EXPECT_FALSE(view.databaseOpen);
-    EXPECT_GT(view.shown, 0);
-}
-
 TEST_F(CallDatabaseTest, CancelledChoicesAndMissingFiles) {
     prompts.expectSaveFile(std::nullopt);
     EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Stopped);
@@ -224,44 +119,21 @@ TEST_F(CallDatabaseTest, CancelledChoicesAndMissingFiles) {
 
     prompts.expectSaveFile(tablePath).expectOpenFile(std::nullopt);
     EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Stopped);
-    EXPECT_EQ(state.callTable.mode(), CallTable::Mode::Writing);
 
     prompts.expectSaveFile(tablePath)
-        .expectMessage("Перезаписать таблицу " + tablePath + "?", "Существующая таблица",
-                       Answer::Yes)
         .expectOpenFile(dir.file("ATC/missing.atc"))
         .expectMessage("Невозможно открыть файл!", "Ошибка");
     EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Stopped);
 
     prompts.expectSaveFile(tablePath)
-        .expectMessage("Перезаписать таблицу " + tablePath + "?", "Существующая таблица",
-                       Answer::Yes)
         .expectOpenFile(templatePath)
         .expectOpenFile(dir.file("Logs/missing.log"))
         .expectMessage("Невозможно открыть файл!", "Ошибка");
     EXPECT_EQ(createDatabase(state, prompts, view), CreateOutcome::Stopped);
     EXPECT_FALSE(view.databaseOpen);
+    EXPECT_FALSE(state.callTable.isOpen());
+    EXPECT_FALSE(std::filesystem::exists(tablePath));
 }
-
-// Lets the process map only `extra` more bytes while it lives, so that reading a big file
-// runs out of memory.
-class AddressSpaceLimit {
-public:
-    explicit AddressSpaceLimit(long long extra) {
-        long long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        ::getrlimit(RLIMIT_AS, &m_old);
-        rlimit lower = m_old;
-        lower.rlim_cur = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + extra);
-        m_set = pages > 0 && ::setrlimit(RLIMIT_AS, &lower) == 0;
-    }
-    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &m_old); }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    bool m_set = false;
-};
 
 TEST_F(CallDatabaseTest, FilesTooBigForMemoryAreReported) {
     if (test::kAddressSanitizer)
@@ -273,7 +145,7 @@ TEST_F(CallDatabaseTest, FilesTooBigForMemoryAreReported) {
     std::filesystem::resize_file(bigPrm, 64 << 20);
     templatePath = bigTemplate;
 
-    const AddressSpaceLimit limit(16 << 20);
+    const test::AddressSpaceLimit limit(16 << 20);
     if (!limit.set()) GTEST_SKIP() << "the address space cannot be limited here";
     prompts.expectSaveFile(tablePath)
         .expectOpenFile(bigTemplate)

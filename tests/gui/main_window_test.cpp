@@ -180,6 +180,28 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("2 Звонков"));
     }
 
+    // An import that stops at a malformed line leaves a window that tells the truth: the
+    // calls kept in the label and the grid, the progress back at 0, the database open.
+    void anImportEndingEarlyShowsWhatItKept() {
+        test::TempDir& dir = s().dir;
+        const std::string atc = dir.write("ATC/a.atc", "0\n8\n1\n1\n.DD.MM.YY\n9\n3\n4\n0\n");
+        const std::string log =
+            dir.write("Logs/a.log", "15.03.03 101\r\n16.03.03 102\r\n17.03.03 103\rX");
+        InstallFolder(dir.path()).createAll();
+        TForm1& w = s().startInstalled();
+        test::ScriptedPrompts& prompts = s().prompts;
+        prompts.expectSaveFile(dir.file("Bases/calls.dbf"))
+            .expectOpenFile(atc)
+            .expectOpenFile(log)
+            .expectMessage("Не правильный формат лог-файла!", "Ошибка4");
+        w.action("N2")->trigger();
+        prompts.verifyAllShown();
+        QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("2 Звонков"));
+        QCOMPARE(w.findChild<QTableView*>("DBGridEh1")->model()->rowCount(), 2);
+        QCOMPARE(prompts.progress.back(), 0);
+        QVERIFY(!enabled(w, "N2") && enabled(w, "N16") && enabled(w, "N4"));
+    }
+
     // The template commands open the wizard through the windows port, in its mode and on the
     // installation folder; nothing runs modally here.
     void templateCommandsOpenTheWizard() {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/file.h"
+#include "support/address_space_limit.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -16,7 +18,8 @@ struct Split {
     SplitOutcome outcome;
 };
 
-Split split(std::string_view log, std::int64_t start = 0) {
+Split split(std::string_view log, std::int64_t start = 0,
+            std::size_t maxRecordLength = kMaxRecordLength) {
     test::TempDir dir;
     const std::string path = dir.write("a.log", log);
     const File file = File::openForReading(path);
@@ -24,7 +27,7 @@ Split split(std::string_view log, std::int64_t start = 0) {
     s.outcome = splitRecords(
         file, static_cast<std::int64_t>(log.size()), start,
         [&](std::string_view r) { s.records.emplace_back(r); },
-        [&](int p) { s.progress.push_back(p); });
+        [&](int p) { s.progress.push_back(p); }, maxRecordLength);
     return s;
 }
 
@@ -78,11 +81,51 @@ TEST(RecordSplitting, ProgressChangesOnlyAndNeverReaches100) {
 TEST(RecordSplitting, RecordsLongerThanABlockAndThanAnyOldBuffer) {
     const std::string longRecord(3 * (1 << 20) + 17, 'x');
     const std::string log = "a\r\n" + longRecord + "\r\n" + std::string(300, 'y') + "\n\r";
-    const Split s = split(log);
+    const Split s = split(log, 0, 4 << 20);
     ASSERT_EQ(s.records.size(), 3u);
     EXPECT_EQ(s.records[1], longRecord);
     EXPECT_EQ(s.records[2].size(), 300u);
     EXPECT_EQ(s.outcome.nextOffset, static_cast<std::int64_t>(log.size()));
+}
+
+TEST(RecordSplitting, ARecordOverTheLimitIsAReadErrorAtItsStart) {
+    struct Case {
+        const char* name;
+        std::string log;
+        Records records;
+        std::int64_t nextOffset;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"at the limit", "12345678\r\nab\r\n", {"12345678", "ab"}, 14, ""},
+        {"one over", "ab\r\n123456789\r\ncd\r\n", {"ab"}, 4, "Ошибка2"},
+        {"over without its line end yet", "ab\r\n123456789", {"ab"}, 4, "Ошибка2"},
+        {"at the limit without its line end yet", "ab\r\n12345678\r", {"ab"}, 4, ""},
+        {"over and never ended", std::string(100, 'x'), {}, 0, "Ошибка2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Split s = split(c.log, 0, 8);
+        EXPECT_EQ(s.records, c.records);
+        EXPECT_EQ(s.outcome.nextOffset, c.nextOffset);
+        EXPECT_EQ(s.outcome.formatErrorCaption, c.caption);
+    }
+}
+
+// A log of hundreds of megabytes without a line end was held whole in memory.
+TEST(RecordSplitting, ALogWithoutLineEndsIsReadInBoundedMemory) {
+    test::TempDir dir;
+    const std::string path = dir.write("a.log", "15/03/03 101\r\n");
+    std::filesystem::resize_file(path, 512 << 20);  // sparse zeros: no disk is used
+    const File file = File::openForReading(path);
+    const test::AddressSpaceLimit limit(32 << 20);
+    if (!limit.set()) GTEST_SKIP() << "the address space cannot be limited here";
+    Records records;
+    const auto out = splitRecords(
+        file, file.size(), 0, [&](std::string_view r) { records.emplace_back(r); }, [](int) {});
+    EXPECT_EQ(records, Records{"15/03/03 101"});
+    EXPECT_EQ(out.nextOffset, 14);
+    EXPECT_EQ(out.formatErrorCaption, "Ошибка2");
 }
 
 TEST(RecordSplitting, FileShorterThanTheSizeTakenStopsAtItsEnd) {

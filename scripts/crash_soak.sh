@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Kills velmora-cli create at many more points of a bigger import than the test suite does,
+# checking after each kill what it left (tests/crash/create_kill_test.cpp).
+#   CALLS  calls in the log (default 200000)
+#   KILLS  kills per case (default 200)
+#   BUILD_DIR  build folder (default: build/ in the source tree)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+BUILD_DIR=$build "$root/scripts/build.sh" --target crash_tests
+VELMORA_CRASH_CALLS=${CALLS:-200000} VELMORA_CRASH_KILLS=${KILLS:-200} \
+  nice "$build/tests/crash_tests"
