@@ -1,9 +1,9 @@
-// The call filters on a million calls, end to end: the filter dialogs' changes applied to the
-// filter state, the expression and the record filter applied to a call table on disk, and the
-// count refreshed. The conditions are a date range with Saturday and Sunday left out, a list
-// of 20 extensions and the dialled-number mask "8495x%". The same conditions run as a count
-// query over the same rows in an in-memory SQLite database, indexed on the date and the
-// extension, in the same run.
+// The call filters on a million calls, end to end: the filter dialogs' OKs applied through the
+// filter commands to the filter state, the filter bar and a call table on disk (the record
+// filter installed, the expression applied), and the count refreshed. The conditions are a date
+// range with Saturday and Sunday left out, a list of 20 extensions and the dialled-number mask
+// "8495x%". The same conditions run as a count query over the same rows in an in-memory SQLite
+// database, indexed on the date and the extension, in the same run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/app_state.h"
+#include "commands/apply_filter.h"
+#include "commands/filter_bar.h"
+#include "commands/null_view.h"
 #include "dbase/table.h"
 #include "filter/date_filter_model.h"
 #include "filter/filter_bar_model.h"
@@ -22,6 +26,7 @@
 #include "filter/record_filter.h"
 #include "import/call_table.h"
 #include "substitution/substitution_map.h"
+#include "substitution/substitution_table.h"
 
 namespace {
 
@@ -97,7 +102,21 @@ std::string listedExtensions(const char* separator) {
     return text;
 }
 
-/// The call table file, written once for the whole run and removed at its end.
+/// Names for a fifth of the dialled numbers; some of the names fit the mask, some do not.
+const SubstitutionMap& phoneNames() {
+    static const SubstitutionMap map = [] {
+        std::vector<KeyValue> rows;
+        const auto& phones = source().phones();
+        for (std::size_t i = 0; i < phones.size(); i += 5) {
+            rows.push_back({phones[i], i % 2 == 0 ? "84950 office" : "Office " + phones[i]});
+        }
+        return SubstitutionMap(std::move(rows));
+    }();
+    return map;
+}
+
+/// The call table file and the substitution table of the phone names, written once for the
+/// whole run and removed at its end.
 class CallTableFile {
 public:
     CallTableFile() {
@@ -120,16 +139,20 @@ public:
             table.post();
         });
         table.close();
+        m_names = (m_dir / "names.dbf").string();
+        writePairs(m_names, phoneNames().rows(), PairWrite::Replace, &velmora::today);
     }
     ~CallTableFile() {
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
     }
     const std::string& path() const { return m_path; }
+    const std::string& phoneNamesPath() const { return m_names; }
 
 private:
     std::filesystem::path m_dir;
     std::string m_path;
+    std::string m_names;
 };
 
 const CallTableFile& tableFile() {
@@ -137,20 +160,30 @@ const CallTableFile& tableFile() {
     return file;
 }
 
-/// The filter state and bar after the three dialogs' OKs, as the person would set them.
+/// The filter state and bar after the three dialogs' OKs, as the person would set them, and
+/// the changes those OKs came to.
 struct Filters {
     FilterState state;
     FilterBarModel bar;
+    /// The picks that opened the dialogs: list and item.
+    std::vector<std::pair<int, int>> picks;
+    /// The changes of the OKs, in order.
+    std::vector<FilterChange> changes;
 
+    void pick(int list, int item) {
+        bar.pick(list, item);
+        picks.emplace_back(list, item);
+    }
     void apply(const DialogOutcome& outcome) {
         if (!outcome.close) throw std::runtime_error("a filter dialog refused its input");
         applyFilterChange(state, outcome.change);
         bar.apply(outcome.change);
+        changes.push_back(outcome.change);
     }
 
-    explicit Filters(const SubstitutionMap* boundPhone) {
+    explicit Filters(const SubstitutionMap* boundPhone) : m_boundPhone(boundPhone) {
         bar.show();
-        bar.pick(kDateColumn, 1);
+        pick(kDateColumn, 1);
         DateFilterModel date{SystemFormats{}};
         const char* bounds[] = {"1", "3", "2003", "30", "9", "2003"};
         for (int f = 0; f < DateFilterModel::kFields; ++f) date.setField(f, bounds[f]);
@@ -158,16 +191,15 @@ struct Filters {
         date.setWeekdayBox(6, true);  // Sunday
         apply(date.ok());
 
-        bar.pick(kInNumColumn, 2);
+        pick(kInNumColumn, 2);
         ListFilterModel list = ListFilterModel::forColumn(kInNumColumn, nullptr);
         list.setMemoText(listedExtensions("\n"));
         apply(list.ok());
 
-        bar.pick(kPhoneNumColumn, 1);
+        pick(kPhoneNumColumn, 1);
         MaskFilterModel mask;
         mask.setText("8495x%");
         apply(mask.ok());
-        m_boundPhone = boundPhone;
     }
 
     RecordFilter recordFilter() const {
@@ -178,20 +210,63 @@ private:
     const SubstitutionMap* m_boundPhone = nullptr;
 };
 
-/// Names for a fifth of the dialled numbers; some of the names fit the mask, some do not.
-const SubstitutionMap& phoneNames() {
-    static const SubstitutionMap map = [] {
-        std::vector<KeyValue> rows;
-        const auto& phones = source().phones();
-        for (std::size_t i = 0; i < phones.size(); i += 5) {
-            rows.push_back({phones[i], i % 2 == 0 ? "84950 office" : "Office " + phones[i]});
+/// The call database open as the program holds it, the filter bar shown, and the three
+/// dialogs' OKs applied through the filter commands.
+class Session {
+public:
+    explicit Session(bool boundPhone) {
+        m_state.callTable.openForReading(tableFile().path());
+        if (boundPhone) m_state.bindings.bind(kPhoneSlot, tableFile().phoneNamesPath());
+        showFilterBar(m_state, m_view);
+        const Filters filters(nullptr);
+        for (std::size_t i = 0; i < filters.changes.size(); ++i) {
+            m_state.filterBar.pick(filters.picks[i].first, filters.picks[i].second);
+            applyFilter(m_state, m_view, filters.changes[i], {});
         }
-        return SubstitutionMap(std::move(rows));
-    }();
-    return map;
+        m_mask = filters.changes.back();
+    }
+
+    /// The mask dialog's OK once more: the record filter installed as the state stands, the
+    /// joined expression applied, the count refreshed.
+    long long applyAndCount() {
+        applyFilter(m_state, m_view, m_mask, {});
+        return m_view.callCount();
+    }
+
+private:
+    static constexpr int kPhoneSlot = 2;
+    AppState m_state;
+    NullView m_view;
+    FilterChange m_mask;
+};
+
+void runCommands(benchmark::State& bench, bool boundPhone) {
+    Session session(boundPhone);
+    long long shown = 0;
+    for (auto _ : bench) {
+        shown = session.applyAndCount();
+        benchmark::DoNotOptimize(shown);
+    }
+    bench.counters["shown"] = static_cast<double>(shown);
+    bench.SetItemsProcessed(static_cast<std::int64_t>(bench.iterations()) * kCalls);
+
+    // The commands must show what the filter itself shows on the table.
+    Table table({}, &velmora::today);
+    table.open(tableFile().path());
+    const Filters filters(boundPhone ? &phoneNames() : nullptr);
+    table.setFilterRecord(Table1FilterRecord(filters.recordFilter(), table));
+    ApplyFilterText(table, filters.state.Filter_Text, false);
+    if (static_cast<long long>(table.rowCount()) != shown) {
+        bench.SkipWithError("the commands and the table's own filter count different calls");
+    }
 }
 
-/// Which parts of the filter a run applies.
+void BM_VelmoraFilterAndCount(benchmark::State& bench) { runCommands(bench, false); }
+
+// The mask on the names of a bound Phone_Num: one hash lookup per row that reaches the mask.
+void BM_VelmoraFilterAndCountBoundPhone(benchmark::State& bench) { runCommands(bench, true); }
+
+/// Which parts of the filter a diagnostic run applies to the table itself.
 enum class Parts { Both, ExpressionOnly, RecordFilterOnly };
 
 void runVelmora(benchmark::State& bench, const SubstitutionMap* boundPhone, Parts parts) {
@@ -213,13 +288,6 @@ void runVelmora(benchmark::State& bench, const SubstitutionMap* boundPhone, Part
     }
     bench.counters["shown"] = static_cast<double>(shown);
     bench.SetItemsProcessed(static_cast<std::int64_t>(bench.iterations()) * kCalls);
-}
-
-void BM_VelmoraFilterAndCount(benchmark::State& bench) { runVelmora(bench, nullptr, Parts::Both); }
-
-// The mask on the names of a bound Phone_Num: one hash lookup per row that reaches the mask.
-void BM_VelmoraFilterAndCountBoundPhone(benchmark::State& bench) {
-    runVelmora(bench, &phoneNames(), Parts::Both);
 }
 
 // Where the time goes: the expression alone (the engine's share), and the record filter

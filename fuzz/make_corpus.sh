@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{template_text,companion_file,filter_expr,dbf_table,mdx_index,prefix_list,log_records} \
+mkdir -p "$corpus"/{template_text,companion_file,filter_expr,filter_file,dbf_table,mdx_index,prefix_list,log_records} \
   "$root/fuzz/data"
 
 # --- templates ---
@@ -58,6 +58,18 @@ printf "(Calc='\xce''\xc1\xf0\xe0\xe9\xe5\xed')or(Calc='')" >"$f/quote"
 printf "()" >"$f/empty_list"
 printf " ( Phone_Num <> '8916' ) AND ( Cost < '12,50' ) OR ( Dir = 'IN' ) " >"$f/blanks"
 printf "Date=''" >"$f/blank_date"
+
+# --- filter files: twenty lines, each ended by a line feed ---
+f=$corpus/filter_file
+none=("" "" "" "" "" "" "" "" "" "" "")
+printf '%s\n' "(Date>='01.02.2003')and(Date<='28.02.2003')" "${none[@]}" 1 0 0 0 0 0 1 '8x%' \
+  >"$f/weekdays.ftr"
+printf '%s\n' "" "" "" "((In_Num='101')or(In_Num='105'))" "" "" "" "" "" "((Place='O''Hara'))" "" "" \
+  0 0 0 0 0 0 0 "" >"$f/lists.ftr"
+printf '%s\n' "" "${none[@]}" 0 0 0 0 0 0 0 "8495xx%" >"$f/mask_only.ftr"
+{ cat "$f/weekdays.ftr"; printf 'anything after the twentieth line\n'; } >"$f/trailing.ftr"
+sed 's/$/\r/' "$f/weekdays.ftr" >"$f/crlf.ftr"
+head -n 19 "$f/lists.ftr" >"$f/short.ftr"
 
 # --- prefix files ---
 printf '8;810;' >"$corpus/prefix_list/plain"

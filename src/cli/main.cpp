@@ -16,6 +16,7 @@
 #include "cli/cli_prompts.h"
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
+#include "commands/filter_files.h"
 #include "commands/null_view.h"
 #include "commands/output_commands.h"
 #include "commands/startup.h"
@@ -28,11 +29,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-cli [--help] [--version]\n"
     "       velmora-cli create --table T.dbf --template A.atc --log L [--append]\n"
-    "       velmora-cli count --table T.dbf\n"
-    "       velmora-cli tariff --table T.dbf [--local-cost X]\n"
+    "       velmora-cli count --table T.dbf [--filter F.ftr]\n"
+    "       velmora-cli tariff --table T.dbf [--filter F.ftr] [--local-cost X]\n"
     "       velmora-cli set-prefixes --list \"8;810;\"\n"
-    "       velmora-cli report --table T.dbf --pdf OUT.pdf\n"
-    "       velmora-cli export-csv --table T.dbf --out OUT.csv\n"
+    "       velmora-cli report --table T.dbf [--filter F.ftr] --pdf OUT.pdf\n"
+    "       velmora-cli export-csv --table T.dbf [--filter F.ftr] --out OUT.csv\n"
     "\n"
     "create        imports the log L through the template A into a new call table T and\n"
     "              writes its companion file T.prm; with --append an existing T keeps its\n"
@@ -48,13 +49,14 @@ constexpr const char* kUsage =
     "              PDF file OUT and prints its count and total.\n"
     "export-csv    writes the calls of T to the CSV file OUT (\"Импорт в CSV...\").\n"
     "\n"
-    "tariff and set-prefixes work on the installation folder of the settings\n"
-    "(~/.config/Obrin/Velmora.conf), as the program does.\n";
+    "With --filter, the commands work on the calls the saved filter F shows, loaded as\n"
+    "\"Загрузить параметры фильтрации...\" loads it. tariff and set-prefixes work on the\n"
+    "installation folder of the settings (~/.config/Obrin/Velmora.conf), as the program does.\n";
 
 using Options = std::map<std::string, std::string>;
 
 // The options that name files.
-const std::set<std::string> kPathOptions = {"table", "template", "log", "pdf", "out"};
+const std::set<std::string> kPathOptions = {"table", "template", "log", "filter", "pdf", "out"};
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "velmora-cli: %s\n\n%s", what.c_str(), kUsage);
@@ -102,12 +104,19 @@ int create(const Options& opts, velmora::AppState& state) {
 int count(const Options& opts, velmora::AppState& state) {
     if (!opts.count("table")) return usageError("count needs --table");
     velmora::CliPrompts prompts({}, velmora::Answer::No);
-    const bool ok = velmora::runCommand(prompts, [&] {
+    velmora::NullView view;
+    bool counted = false;
+    velmora::runCommand(prompts, [&] {
         state.callTable.openForReading(opts.at("table"));
+        if (opts.count("filter") &&
+            !velmora::applySavedFilter(state, view, prompts, opts.at("filter"))) {
+            return;
+        }
         std::printf("%lld\n", static_cast<long long>(state.callTable.rowCount()));
-        state.callTable.close();
+        counted = true;
     });
-    return ok ? 0 : 1;
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
+    return counted && !prompts.complained() ? 0 : 1;
 }
 
 // Start-up as the program runs it, for the commands that work on the installation's reference
@@ -124,9 +133,17 @@ bool startInstallation(velmora::AppState& state) {
     return true;
 }
 
-// Opens the call table of --table read-only, as "Открыть..." leaves it.
-bool openCalls(const Options& opts, velmora::AppState& state, velmora::Prompts& prompts) {
-    return velmora::runCommand(prompts, [&] { state.callTable.openForReading(opts.at("table")); });
+// Opens the call table of --table read-only, as "Открыть..." leaves it, showing the calls
+// of the saved filter of --filter when there is one.
+bool openCalls(const Options& opts, velmora::AppState& state, velmora::MainView& view,
+               velmora::Prompts& prompts) {
+    bool opened = false;
+    velmora::runCommand(prompts, [&] {
+        state.callTable.openForReading(opts.at("table"));
+        opened = !opts.count("filter") ||
+                 velmora::applySavedFilter(state, view, prompts, opts.at("filter"));
+    });
+    return opened;
 }
 
 int tariff(const Options& opts, velmora::AppState& state) {
@@ -137,8 +154,8 @@ int tariff(const Options& opts, velmora::AppState& state) {
         !velmora::setLocalCallCost(state, opts.at("local-cost"), prompts)) {
         return usageError("--local-cost " + opts.at("local-cost") + " is not a number");
     }
-    if (!openCalls(opts, state, prompts)) return 1;
     velmora::NullView view;
+    if (!openCalls(opts, state, view, prompts)) return 1;
     std::optional<velmora::PricingResult> result;
     velmora::runCommand(prompts, [&] { result = velmora::priceCalls(state, prompts, view); });
     state.callTable.close();
@@ -168,7 +185,8 @@ int report(const Options& opts, velmora::AppState& state) {
     if (!opts.count("table") || !opts.count("pdf"))
         return usageError("report needs --table and --pdf");
     velmora::CliPrompts prompts({}, velmora::Answer::No);
-    if (!openCalls(opts, state, prompts)) return 1;
+    velmora::NullView view;
+    if (!openCalls(opts, state, view, prompts)) return 1;
     // Painting needs Qt's fonts, not a screen.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -191,7 +209,8 @@ int exportCsv(const Options& opts, velmora::AppState& state) {
         return usageError("export-csv needs --table and --out");
     }
     velmora::CliPrompts prompts({opts.at("out")}, velmora::Answer::Yes);
-    if (!openCalls(opts, state, prompts)) return 1;
+    velmora::NullView view;
+    if (!openCalls(opts, state, view, prompts)) return 1;
     const long long rows = state.callTable.rowCount();
     bool written = false;
     velmora::runCommand(prompts, [&] { written = velmora::exportCallsToCsv(state, prompts); });
@@ -219,11 +238,11 @@ int run(int argc, char** argv) {
     };
     const Command commands[] = {
         {"create", {"table", "template", "log"}, {"append"}, create},
-        {"count", {"table"}, {}, count},
-        {"tariff", {"table", "local-cost"}, {}, tariff},
+        {"count", {"table", "filter"}, {}, count},
+        {"tariff", {"table", "filter", "local-cost"}, {}, tariff},
         {"set-prefixes", {"list"}, {}, setPrefixes},
-        {"report", {"table", "pdf"}, {}, report},
-        {"export-csv", {"table", "out"}, {}, exportCsv},
+        {"report", {"table", "filter", "pdf"}, {}, report},
+        {"export-csv", {"table", "filter", "out"}, {}, exportCsv},
     };
     for (const Command& c : commands) {
         if (command != c.name) continue;

@@ -261,6 +261,8 @@ bool openDatabase(AppState& state, Prompts& prompts, MainView& view) {
 
 void closeDatabase(AppState& state, MainView& view) {
     state.callTable.close();
+    // The bar goes with the database; closing the table has switched its filtering off.
+    state.filterBar.hide();
     view.showCallTable();
     view.enterNoDatabaseState();
     view.updateScrollRange(false);

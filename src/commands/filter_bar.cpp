@@ -1,20 +1,17 @@
 #include "commands/filter_bar.h"
 
-#include "dbase/table.h"
+#include "commands/apply_filter.h"
 
 namespace velmora {
 
 void showFilterBar(AppState& state, MainView& view) {
-    state.filter.Col_Filter.fill("");
-    state.filter.Filter_Text.clear();
-    state.filter.Mask_Text.clear();
+    applyFilter(state, view, state.filterBar.show());
     view.setFilterBarShown(true);
 }
 
 void hideFilterBar(AppState& state, MainView& view) {
+    applyFilter(state, view, state.filterBar.hide());
     view.setFilterBarShown(false);
-    state.callTable.table().setFiltered(false);
-    view.showCallTable();
 }
 
 }  // namespace velmora

@@ -11,6 +11,11 @@ namespace velmora {
 class NullWindows : public Windows {
 public:
     void templateWizard(WizardMode, const InstallFolder&) override { refuse(); }
+    void dateFilter(DateFilterModel&, const SettleFilterDialog&) override { refuse(); }
+    void timeFilter(TimeFilterModel&, const SettleFilterDialog&) override { refuse(); }
+    void rangeFilter(RangeFilterModel&, const SettleFilterDialog&) override { refuse(); }
+    void listFilter(ListFilterModel&, const SettleFilterDialog&) override { refuse(); }
+    void maskFilter(MaskFilterModel&, const SettleFilterDialog&) override { refuse(); }
     void codeViewer(const std::vector<TnCodes>&) override { refuse(); }
     std::optional<double> localCostDialog(double, char) override { refuse(); }
     void reportPreview(const ReportLines&, const ReportLabels&) override { refuse(); }

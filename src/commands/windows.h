@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -10,11 +11,24 @@
 namespace velmora {
 
 enum class WizardMode;  // templates/wizard_model.h
+class DateFilterModel;
+class TimeFilterModel;
+class RangeFilterModel;
+class ListFilterModel;
+class MaskFilterModel;
+struct DialogOutcome;
+
+/// What a filter dialog does with the outcome of one of its events: shows the outcome's
+/// message (the dialog stays open) or applies its change; true when the dialog is to close.
+using SettleFilterDialog = std::function<bool(const DialogOutcome& outcome)>;
 
 /// The port through which a command opens a modal window, as Prompts is for message boxes:
 /// one method per window, taking what the window starts from and returning when it closes
 /// with what it ended with. The GUI's implementation is the only code that runs a window
 /// modally; tests script the windows, so a command that opens one runs without a display.
+///
+/// The filter dialogs start from a fresh model of their own, forward every event to it and
+/// hand each event's outcome to `settle`; they close when it says so.
 class Windows {
 public:
     virtual ~Windows() = default;
@@ -29,6 +43,16 @@ public:
     /// The report's print preview over the call lines and labels, from which the person
     /// prints.
     virtual void reportPreview(const ReportLines& lines, const ReportLabels& labels) = 0;
+    /// The date filter dialog (TForm3).
+    virtual void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) = 0;
+    /// The time or duration filter dialog (TForm4), in the model's mode.
+    virtual void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) = 0;
+    /// The range filter dialog (TForm5).
+    virtual void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) = 0;
+    /// The list dialog (TForm6), in the model's list or prefix mode.
+    virtual void listFilter(ListFilterModel& model, const SettleFilterDialog& settle) = 0;
+    /// The mask filter dialog (TForm7).
+    virtual void maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) = 0;
 };
 
 }  // namespace velmora

@@ -34,7 +34,13 @@ void putNumber(char* out, int value, int width) {
 }  // namespace
 
 std::string_view trimTrailing(std::string_view text) {
+    // Texts are mostly blanks after a few characters: skip them eight at a time.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
     std::size_t n = text.size();
+    for (std::uint64_t word; n >= 8; n -= 8) {
+        std::memcpy(&word, text.data() + n - 8, 8);
+        if (word != kBlanks) break;
+    }
     while (n > 0 && padByte(text[n - 1])) --n;
     return text.substr(0, n);
 }

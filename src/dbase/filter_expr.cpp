@@ -1,6 +1,8 @@
 #include "dbase/filter_expr.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -50,7 +52,8 @@ public:
         : m_text(text), m_fields(fields), m_formats(formats), m_currentYear(currentYear) {}
 
     /// Parses the whole text and compiles it; the entry is kAccept for a blank text.
-    std::int32_t compile(std::vector<Test>& tests, std::string& values) {
+    std::int32_t compile(std::vector<Test>& tests, std::string& values,
+                         std::vector<ValueSet>& sets) {
         advance();
         if (m_token.kind == TokenKind::End) return FilterExpr::kAccept;
         const int root = parseOr(0);
@@ -70,6 +73,7 @@ public:
         }
         tests = std::move(m_emitted);
         values = std::move(m_values);
+        sets = std::move(m_sets);
         return forward(entry);
     }
 
@@ -268,6 +272,7 @@ private:
     /// emitted last to first, since an operand jumps on to the one after it.
     std::int32_t emit(int at, std::int32_t onTrue, std::int32_t onFalse) {
         const Node& node = m_nodes[static_cast<std::size_t>(at)];
+        if (node.kind == Kind::Or && isValueList(node)) return emitValueSet(node, onTrue, onFalse);
         switch (node.kind) {
             case Kind::Compare: {
                 Test t = node.test;
@@ -291,6 +296,38 @@ private:
         return onFalse;
     }
 
+    /// An "or" of equalities all on one field (a list of values), long enough to be tested
+    /// as one set.
+    bool isValueList(const Node& node) const {
+        if (node.children.size() < FilterExpr::kSetMinimum) return false;
+        const Test& first = m_nodes[static_cast<std::size_t>(node.children.front())].test;
+        for (const int child : node.children) {
+            const Node& c = m_nodes[static_cast<std::size_t>(child)];
+            if (c.kind != Kind::Compare || c.test.op != Op::Equal ||
+                c.test.offset != first.offset || c.test.width != first.width) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::int32_t emitValueSet(const Node& node, std::int32_t onTrue, std::int32_t onFalse) {
+        ValueSet set;
+        for (const int child : node.children) {
+            const Test& t = m_nodes[static_cast<std::size_t>(child)].test;
+            set.add(std::string_view(m_values).substr(t.valueOffset, t.valueLength));
+        }
+        Test t = m_nodes[static_cast<std::size_t>(node.children.front())].test;
+        t.op = Op::In;
+        t.valueOffset = static_cast<std::uint32_t>(m_sets.size());
+        t.valueLength = 0;
+        t.onTrue = onTrue;
+        t.onFalse = onFalse;
+        m_sets.push_back(std::move(set));
+        m_emitted.push_back(t);
+        return static_cast<std::int32_t>(m_emitted.size()) - 1;
+    }
+
     std::string_view m_text;
     const std::vector<FieldLayout>& m_fields;
     const SystemFormats& m_formats;
@@ -300,16 +337,42 @@ private:
     std::vector<Node> m_nodes;
     std::string m_values;
     std::vector<Test> m_emitted;
+    std::vector<ValueSet> m_sets;
 };
 
-// The compares below are short loops rather than memcmp: the texts are a few bytes long and
-// most compares end at the first byte, where a library call would cost more than the compare.
+// The compares below are inline loops rather than memcmp: the texts are a few bytes long,
+// where a library call would cost more than the compare. They go eight bytes at a time, as a
+// date's "YYYYMMDD" and the blanks after a short text come in runs.
+
+inline std::uint64_t load8(const unsigned char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
 
 inline bool allBlank(const unsigned char* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (load8(bytes + i) != kBlanks) return false;
+    }
+    for (; i < count; ++i) {
         if (bytes[i] != ' ') return false;
     }
     return true;
+}
+
+/// How many bytes `a` and `b` have in common from their start, of the first `count`.
+inline std::size_t commonPrefix(const unsigned char* a, const unsigned char* b, std::size_t count) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= count; i += 8) {
+            const std::uint64_t differ = load8(a + i) ^ load8(b + i);
+            if (differ != 0) return i + static_cast<std::size_t>(std::countr_zero(differ) / 8);
+        }
+    }
+    while (i < count && a[i] == b[i]) ++i;
+    return i;
 }
 
 /// Compares a field's bytes without trailing blanks with a value (which has none), as
@@ -318,8 +381,7 @@ inline bool allBlank(const unsigned char* bytes, std::size_t count) {
 inline int compareText(const unsigned char* field, std::size_t width, const unsigned char* value,
                        std::size_t length) {
     const std::size_t common = std::min(width, length);
-    std::size_t i = 0;
-    while (i < common && field[i] == value[i]) ++i;
+    const std::size_t i = commonPrefix(field, value, common);
     if (i < common) {
         // A blank here may be where the field's text ends: then it is the shorter text.
         if (field[i] == ' ' && allBlank(field + i, width - i)) return -1;
@@ -331,10 +393,7 @@ inline int compareText(const unsigned char* field, std::size_t width, const unsi
 
 inline bool equalsText(const unsigned char* field, std::size_t width, const unsigned char* value,
                        std::size_t length) {
-    if (length > width) return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (field[i] != value[i]) return false;
-    }
+    if (length > width || commonPrefix(field, value, length) != length) return false;
     return allBlank(field + length, width - length);
 }
 
@@ -343,12 +402,14 @@ inline bool equalsText(const unsigned char* field, std::size_t width, const unsi
 FilterExpr FilterExpr::parse(std::string_view text, const std::vector<FieldLayout>& fields,
                              const SystemFormats& formats, int currentYear) {
     FilterExpr expr;
-    expr.m_entry = Parser(text, fields, formats, currentYear).compile(expr.m_tests, expr.m_values);
+    expr.m_entry = Parser(text, fields, formats, currentYear)
+                       .compile(expr.m_tests, expr.m_values, expr.m_sets);
     return expr;
 }
 
 inline bool FilterExpr::passes(const Test& test, const char* record) const {
     const auto* field = reinterpret_cast<const unsigned char*>(record) + test.offset;
+    if (test.op == Op::In) return m_sets[test.valueOffset].containsField(field, test.width);
     const auto* value = reinterpret_cast<const unsigned char*>(m_values.data()) + test.valueOffset;
     if (test.op == Op::Equal || test.op == Op::NotEqual) {
         return equalsText(field, test.width, value, test.valueLength) == (test.op == Op::Equal);
@@ -378,17 +439,8 @@ bool FilterExpr::matches(const char* record) const {
 std::vector<std::uint32_t> visibleRecords(
     const FilterExpr* filter, const std::function<bool(std::uint32_t)>& rowFilter,
     std::uint32_t recordCount, const std::function<const char*(std::uint32_t)>& recordAt) {
-    if (filter != nullptr && filter->empty()) filter = nullptr;
-    std::vector<std::uint32_t> visible;
-    for (std::uint64_t n = 1; n <= recordCount; ++n) {
-        const auto number = static_cast<std::uint32_t>(n);
-        const char* record = recordAt(number);
-        if (record == nullptr) continue;
-        if (filter != nullptr && !filter->matches(record)) continue;
-        if (rowFilter && !rowFilter(number)) continue;
-        visible.push_back(number);
-    }
-    return visible;
+    return selectRecords(filter, recordCount, recordAt,
+                         [&rowFilter](std::uint32_t n) { return !rowFilter || rowFilter(n); });
 }
 
 }  // namespace velmora

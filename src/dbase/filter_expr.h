@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dbase/dbf_header.h"
+#include "dbase/value_set.h"
 #include "platform/system_formats.h"
 
 namespace velmora {
@@ -39,7 +40,18 @@ public:
     /// Whether the expression has no conditions, so that every record passes.
     bool empty() const { return m_entry == kAccept; }
 
-    enum class Op : std::uint8_t { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+    /// `In`: the field is one of the values of a set, which an "or" of at least
+    /// kSetMinimum equalities on one field is compiled into.
+    enum class Op : std::uint8_t {
+        Equal,
+        NotEqual,
+        Less,
+        LessOrEqual,
+        Greater,
+        GreaterOrEqual,
+        In
+    };
+    static constexpr std::size_t kSetMinimum = 4;
 
     /// One comparison of the compiled expression. After it, evaluation goes on at the test
     /// numbered `onTrue` or `onFalse`, or ends at kAccept or kReject.
@@ -47,7 +59,8 @@ public:
         std::uint32_t offset = 0;
         std::uint32_t width = 0;
         Op op = Op::Equal;
-        /// The value's place in m_values (a Date value is held as its stored form YYYYMMDD).
+        /// The value's place in m_values (a Date value is held as its stored form YYYYMMDD);
+        /// for `In`, the set's number in m_sets.
         std::uint32_t valueOffset = 0;
         std::uint32_t valueLength = 0;
         std::int32_t onTrue = 0;
@@ -64,13 +77,32 @@ private:
     /// by a flat loop with the short-circuit of both words.
     std::vector<Test> m_tests;
     std::string m_values;
+    std::vector<ValueSet> m_sets;
     std::int32_t m_entry = kAccept;
 };
 
 /// The numbers (from 1) of the records among 1..recordCount that pass `filter` (none when
-/// null) and then `rowFilter` (none when empty), in record order, in one pass. `rowFilter` is
-/// asked only about records that passed the expression. `recordAt` gives a record's bytes;
-/// a record for which it gives null is left out (a table that hides deleted rows says so).
+/// null) and then `rowFilter`, in record order, in one pass. `rowFilter` is asked only about
+/// records that passed the expression. `recordAt` gives a record's bytes; a record for which
+/// it gives null is left out (a table that hides deleted rows says so). Both are called
+/// directly, so that the loop over a million records makes no indirect call of its own.
+template <typename RecordAt, typename RowFilter>
+std::vector<std::uint32_t> selectRecords(const FilterExpr* filter, std::uint32_t recordCount,
+                                         RecordAt&& recordAt, RowFilter&& rowFilter) {
+    if (filter != nullptr && filter->empty()) filter = nullptr;
+    std::vector<std::uint32_t> visible;
+    for (std::uint64_t n = 1; n <= recordCount; ++n) {
+        const auto number = static_cast<std::uint32_t>(n);
+        const char* record = recordAt(number);
+        if (record == nullptr) continue;
+        if (filter != nullptr && !filter->matches(record)) continue;
+        if (!rowFilter(number)) continue;
+        visible.push_back(number);
+    }
+    return visible;
+}
+
+/// selectRecords with `rowFilter` empty for none.
 std::vector<std::uint32_t> visibleRecords(
     const FilterExpr* filter, const std::function<bool(std::uint32_t)>& rowFilter,
     std::uint32_t recordCount, const std::function<const char*(std::uint32_t)>& recordAt);

@@ -448,8 +448,17 @@ void Table::ensureRows() const {
     if (s.rowsValid) return;
     const std::uint32_t count = s.file.recordCount();
     s.file.mapAll();
-    const auto live = [&s](std::uint32_t r) -> const char* {
+    // A filter reads a few fields of every record; asking for the records a little ahead
+    // (their first two cache lines, where the short fields lie) hides most of the wait for
+    // memory, which is most of the time such a pass takes.
+    constexpr std::uint32_t kAhead = 8;
+    const std::size_t ahead = kAhead * s.file.header().recordLength;
+    const auto live = [&s, ahead, count](std::uint32_t r) -> const char* {
         const char* bytes = s.file.record(r);
+        if (r + kAhead <= count) {
+            __builtin_prefetch(bytes + ahead);
+            __builtin_prefetch(bytes + ahead + 64);
+        }
         return bytes[0] == dbf::kDeleted ? nullptr : bytes;
     };
     if (!m_filtered && !s.deletedCount) {
@@ -460,12 +469,10 @@ void Table::ensureRows() const {
     if (!m_filtered && s.deletedCount == 0u) {
         s.rows = RowList::all(count);
     } else {
-        std::function<bool(std::uint32_t)> callback;
-        if (m_filtered && m_filterRecord) {
-            callback = [this](std::uint32_t r) { return m_filterRecord(*this, r); };
-        }
-        s.rows =
-            RowList::of(visibleRecords(m_filtered ? &s.filter : nullptr, callback, count, live));
+        const bool callback = m_filtered && m_filterRecord;
+        s.rows = RowList::of(selectRecords(
+            m_filtered ? &s.filter : nullptr, count, live,
+            [this, callback](std::uint32_t r) { return !callback || m_filterRecord(*this, r); }));
     }
     s.file.checkNotCut();
     s.rowsValid = true;

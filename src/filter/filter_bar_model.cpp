@@ -118,7 +118,8 @@ void FilterBarModel::apply(const FilterChange& change) {
     if (change.phoneListToMask) m_selected[kPhoneNumColumn] = 1;
 }
 
-std::array<ListGeometry, kFilterLists> alignLists(const std::array<int, kGridColumns>& widths) {
+std::array<ListGeometry, kFilterLists> alignLists(const std::array<int, kGridColumns>& widths,
+                                                  ListOffsets offsets) {
     // The grid position of each list's stored column; the substituted ones have no list.
     static constexpr std::array<std::size_t, kFilterLists> kGridColumnOf = [] {
         std::array<std::size_t, kFilterLists> of{};
@@ -133,10 +134,23 @@ std::array<ListGeometry, kFilterLists> alignLists(const std::array<int, kGridCol
     int before = 0;
     for (std::size_t k = 0; k < lists.size(); ++k) {
         const int width = widths[kGridColumnOf[k]];
-        lists[k] = {13 + static_cast<int>(k) + 1 + before, width + 1};
+        lists[k] = {offsets.firstLeft + offsets.perList * static_cast<int>(k) + before,
+                    width + offsets.extraWidth};
         before += width;
     }
     return lists;
+}
+
+std::array<int, kGridColumns> storedColumnWidths(std::array<int, kGridColumns> shownWidths) {
+    for (std::size_t s = 0; s < kCallColumns.size(); ++s) {
+        if (kCallColumns[s].substitutes.empty() || shownWidths[s] == 0) continue;
+        for (std::size_t g = 0; g < kCallColumns.size(); ++g) {
+            if (kCallColumns[g].name == kCallColumns[s].substitutes && shownWidths[g] == 0) {
+                shownWidths[g] = shownWidths[s];
+            }
+        }
+    }
+    return shownWidths;
 }
 
 }  // namespace velmora

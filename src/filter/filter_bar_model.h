@@ -78,11 +78,25 @@ private:
     std::array<int, kFilterLists> m_selected{};
 };
 
+/// How a grid's geometry sets the lists off from its columns: the left edge of the first
+/// list when the columns start at 0, what each further list adds to its left edge, and how
+/// much wider a list is than its column. The defaults are the design grid's.
+struct ListOffsets {
+    int firstLeft = 14;
+    int perList = 1;
+    int extraWidth = 1;
+};
+
 /// Where the lists go when the grid's columns have these widths (grid order: Date, Time,
 /// Dlit, In_Num, Calc, Ext_Line, Ext_Line_Zam, Phone_Num, Phone_Num_Zam, Bill_Code, Cost, Dir,
-/// Place, Prop_1, Prop_2): each list one pixel wider than its stored column, its left edge 13
-/// plus its list number plus the widths of the stored columns before it. The substituted
-/// columns are never counted.
-std::array<ListGeometry, kFilterLists> alignLists(const std::array<int, kGridColumns>& widths);
+/// Place, Prop_1, Prop_2): each list `extraWidth` wider than its stored column, its left
+/// edge `firstLeft` plus `perList` per list before it plus the widths of the stored columns
+/// before it. The substituted columns are never counted.
+std::array<ListGeometry, kFilterLists> alignLists(const std::array<int, kGridColumns>& widths,
+                                                  ListOffsets offsets = {});
+
+/// The widths alignLists takes, from a grid whose hidden columns report no width: a stored
+/// column hidden while its substituted column shows in its place takes that column's width.
+std::array<int, kGridColumns> storedColumnWidths(std::array<int, kGridColumns> shownWidths);
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "filter/column_expression.h"
+#include "filter/dialog_captions.h"
 #include "platform/date_time.h"
 #include "platform/numbers.h"
 
@@ -21,6 +22,10 @@ std::optional<Time> timeOf(const std::string& hours, const std::string& minutes,
 
 TimeFilterModel::TimeFilterModel(int column, char timeSeparator, SystemFormats formats)
     : m_column(column), m_timeSeparator(timeSeparator), m_formats(std::move(formats)) {}
+
+const char* TimeFilterModel::caption() const {
+    return durationMode() ? kDurationDialogCaption : kTimeDialogCaption;
+}
 
 void TimeFilterModel::setField(int field, std::string text) {
     if (field >= 0 && field < kFields) m_fields[static_cast<std::size_t>(field)] = std::move(text);

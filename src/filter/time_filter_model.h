@@ -23,6 +23,9 @@ public:
     TimeFilterModel(int column, char timeSeparator, SystemFormats formats);
 
     bool durationMode() const { return m_column == kDlitColumn; }
+    /// "Параметры фильтрации времени" or, in duration mode, "Параметры фильтрации
+    /// длительности разговора" (UTF-8).
+    const char* caption() const;
 
     void setField(int field, std::string text);
     /// A field's text; duration mode's OK rewrites the fields by its zero rules.

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "commands/app_state.h"
+#include "commands/apply_filter.h"
 #include "commands/main_menu.h"
 #include "commands/main_view.h"
 #include "commands/startup.h"
@@ -19,6 +20,7 @@ class QTableView;
 namespace velmora {
 
 class CallGridModel;
+class FilterBarPanel;
 
 /// The main window: the call grid, the filter bar, the status row and every command's menu
 /// item. Owns the shared application state for the whole run. Its command states are a
@@ -39,6 +41,8 @@ public:
     QAction* action(const char* name) const;
     /// The progress bar of the status row, for the prompts that move it.
     QProgressBar* progressBar() const { return m_progressBar; }
+    /// Replaces the one-second pause of the range dialog's OK (tests need not wait).
+    void setFilterWait(FilterWait wait) { m_filterWait = std::move(wait); }
 
     // MainView: each change goes to the menu model, then the window mirrors it.
     void enterDatabaseOpenState() override;
@@ -67,11 +71,18 @@ private slots:
 
     // main_window_filter.cpp
     void N15Click();
+    void N18Click();
+    void N19Click();
+    /// ComboBox1Select ... ComboBox12Select: item `item` of list `list` (0 = ComboBox1).
+    void ComboBoxSelect(int list, int item);
+    /// The grid's column widths changed: the filter bar's lists follow them.
+    void DBGridEh1ColWidthsChanged();
 
     // main_window_substitution.cpp: N6, N10, N12, N11
 
     // main_window_tariff.cpp
     void N29Click();
+    void N28Click();
     void N25Click();
     void N30Click();
 
@@ -84,6 +95,8 @@ private:
     void buildCentralArea();
     /// Sets every menu item and the filter bar as the menu model says.
     void mirrorMenu();
+    /// The filter bar's lists show the bar model.
+    void mirrorFilterBar();
     void keepColumnWidthsInLimits(int column, int oldWidth, int newWidth);
     void FormClose();
 
@@ -92,8 +105,9 @@ private:
     Windows& m_windows;
     MainMenuModel m_menu;
     StartupOutcome m_startupOutcome = StartupOutcome::Complete;
+    FilterWait m_filterWait = waitOneSecond;
     QScrollArea* m_scrollBox = nullptr;
-    QWidget* m_panel1 = nullptr;
+    FilterBarPanel* m_panel1 = nullptr;
     QTableView* m_grid = nullptr;
     CallGridModel* m_gridModel = nullptr;
     QProgressBar* m_progressBar = nullptr;

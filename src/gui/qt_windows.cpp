@@ -1,9 +1,14 @@
 #include "gui/qt_windows.h"
 
 #include "gui/code_viewer.h"
+#include "gui/date_filter_dialog.h"
+#include "gui/list_filter_dialog.h"
 #include "gui/local_cost_window.h"
+#include "gui/mask_filter_dialog.h"
+#include "gui/range_filter_dialog.h"
 #include "gui/report_preview.h"
 #include "gui/template_wizard.h"
+#include "gui/time_filter_dialog.h"
 
 namespace velmora {
 
@@ -12,6 +17,32 @@ QtWindows::QtWindows(Prompts& prompts) : m_prompts(prompts) {}
 void QtWindows::templateWizard(WizardMode mode, const InstallFolder& installFolder) {
     TForm2 wizard(mode, m_prompts, installFolder, m_parent);
     wizard.exec();
+}
+
+template <typename Dialog, typename Model>
+void QtWindows::run(Model& model, const SettleFilterDialog& settle) {
+    Dialog dialog(model, settle, m_prompts, m_parent);
+    dialog.exec();
+}
+
+void QtWindows::dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) {
+    run<TForm3>(model, settle);
+}
+
+void QtWindows::timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) {
+    run<TForm4>(model, settle);
+}
+
+void QtWindows::rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) {
+    run<TForm5>(model, settle);
+}
+
+void QtWindows::listFilter(ListFilterModel& model, const SettleFilterDialog& settle) {
+    run<TForm6>(model, settle);
+}
+
+void QtWindows::maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) {
+    run<TForm7>(model, settle);
 }
 
 void QtWindows::codeViewer(const std::vector<TnCodes>& codes) {

@@ -20,8 +20,17 @@ public:
     void codeViewer(const std::vector<TnCodes>& codes) override;
     std::optional<double> localCostDialog(double cost, char decimalSeparator) override;
     void reportPreview(const ReportLines& lines, const ReportLabels& labels) override;
+    void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) override;
+    void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) override;
+    void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;
+    void listFilter(ListFilterModel& model, const SettleFilterDialog& settle) override;
+    void maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) override;
 
 private:
+    /// Runs a dialog of type Dialog over `model` modally.
+    template <typename Dialog, typename Model>
+    void run(Model& model, const SettleFilterDialog& settle);
+
     Prompts& m_prompts;
     QWidget* m_parent = nullptr;
 };

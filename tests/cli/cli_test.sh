@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# velmora-cli create/count: the create command's output, messages and exit codes.
+# velmora-cli create/count: the commands' output, messages and exit codes.
 set -u
 cli=$1
 dir=$(mktemp -d)
@@ -42,9 +42,35 @@ check "missing template message" "Ошибка: Невозможно откры�
 
 "$cli" count --table "$dir/none.dbf" >/dev/null 2>&1
 check "count of a missing table fails" 1 $?
+
+# count --filter: the calls a saved filter shows, the file loaded as the window loads it
+printf '01.03.03 101\r\n02.03.03 102\r\n03.03.03 103\r\n04.03.03 101\r\n01.04.03 101\r\n' > "$dir/f.log"
+"$cli" create --table "$dir/f.dbf" --template "$dir/a.atc" --log "$dir/f.log" >/dev/null 2>&1
+ftr() {  # ftr FILE LINE... : a filter file of the given lines, each ended by a line feed
+  local file=$1
+  shift
+  printf '%s\n' "$@" > "$file"
+}
+none=("" "" "" "" "" "" "" "" "" "" "")
+# March without Saturdays and Sundays
+ftr "$dir/march.ftr" "(Date>='01.03.2003')and(Date<='31.03.2003')" "${none[@]}" 1 0 0 0 0 0 1 ""
+check "count --filter" 2 "$("$cli" count --table "$dir/f.dbf" --filter "$dir/march.ftr")"
+ftr "$dir/list.ftr" "" "" "" "((In_Num='101'))" "${none[@]:3}" 0 0 0 0 0 0 0 ""
+check "count --filter with a list" 3 "$("$cli" count --table "$dir/f.dbf" --filter "$dir/list.ftr")"
+check "count without --filter" 5 "$("$cli" count --table "$dir/f.dbf")"
+head -c 30 "$dir/march.ftr" > "$dir/cut.ftr"
+out=$("$cli" count --table "$dir/f.dbf" --filter "$dir/cut.ftr" 2>"$dir/err")
+check "damaged filter fails" 1 $?
+check "damaged filter prints no count" "" "$out"
+check "damaged filter message" "Сообщение: Файл $dir/cut.ftr поврежден!" "$(cat "$dir/err")"
+"$cli" count --table "$dir/f.dbf" --filter "$dir/none.ftr" >/dev/null 2>"$dir/err"
+check "missing filter fails" 1 $?
+check "missing filter message" "Сообщение: Файл $dir/none.ftr не найден!" "$(cat "$dir/err")"
 "$cli" frobnicate >/dev/null 2>&1
 check "unknown command" 2 $?
 for args in "count --table $dir/t.dbf --frob" "count --table $dir/t.dbf --table $dir/t.dbf" \
+            "count --table $dir/t.dbf --filter" \
+            "count --table $dir/t.dbf --filter $dir/a.ftr --filter $dir/a.ftr" \
             "count stray" "count --table" "count --append" \
             "create --table $dir/w.dbf --template $dir/a.atc --log $dir/a.log --append --append"; do
   # shellcheck disable=SC2086

@@ -59,5 +59,20 @@ TEST_F(FilterBarTest, HidingShowsEveryCallAndKeepsTheFilterState) {
     EXPECT_EQ(view.count, -1) << "the call count is not refreshed";
 }
 
+// Hidden and shown again: every call shows until the next change, from empty filters.
+TEST_F(FilterBarTest, ShowingAgainKeepsEveryCallUntilTheNextChange) {
+    showFilterBar(state, view);
+    state.filterBar.pick(kDateColumn, 1);
+    hideFilterBar(state, view);
+    EXPECT_FALSE(state.filterBar.isShown());
+    EXPECT_EQ(state.filterBar.selected(kDateColumn), 1) << "the lists keep their items";
+    showFilterBar(state, view);
+    EXPECT_TRUE(view.filterBarShown);
+    EXPECT_EQ(state.filterBar.selected(kDateColumn), 0);
+    EXPECT_EQ(state.filter.Filter_Text, "");
+    EXPECT_FALSE(state.callTable.table().isFiltered());
+    EXPECT_EQ(state.callTable.rowCount(), 2);
+}
+
 }  // namespace
 }  // namespace velmora

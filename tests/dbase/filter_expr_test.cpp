@@ -78,6 +78,99 @@ TEST(FilterExprTest, ListIsExactEqualityJoinedByOr) {
     }
 }
 
+// A long list of values on one field is tested as one set; it must mean exactly what the
+// same values tested one at a time mean (written as nested pairs, which stay single tests).
+TEST(FilterExprTest, LongListMeansWhatEachValueMeans) {
+    const std::vector<std::string> values = {"101", "",  "it''s", "AB",     "101",
+                                             "10",  "9", "10123", "101234", "1 0"};
+    std::string list = "(";
+    std::string nested;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string term = "(In_Num='" + values[i] + "')";
+        list += (i > 0 ? "or" : "") + term;
+    }
+    list += ")";
+    for (std::size_t i = values.size(); i-- > 0;) {
+        const std::string term = "(In_Num='" + values[i] + "')";
+        nested = nested.empty() ? term : "(" + term + "or" + nested + ")";
+    }
+    struct Case {
+        const char* inNum;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"101", true},   {"", true},       {"it's", true}, {"AB", true},    {"10", true},
+        {"9", true},     {"10123", true},  {"1 0", true},  {"1010", false}, {"1", false},
+        {" 101", false}, {"10124", false}, {"ab", false},  {"9 9", false},  {"it", false},
+    };
+    const FilterExpr set = parse(list);
+    const FilterExpr oneByOne = parse(nested);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inNum);
+        const std::string record = recordOf({"", c.inNum, "", ""});
+        EXPECT_EQ(set.matches(record.c_str()), c.listed);
+        EXPECT_EQ(oneByOne.matches(record.c_str()), c.listed);
+    }
+    // Within an expression, both ways round.
+    const std::string record = recordOf({"20030301", "9", "15", ""});
+    EXPECT_TRUE(parse("(Cost='15')and" + list).matches(record.c_str()));
+    EXPECT_FALSE(parse(list + "and(Cost='16')").matches(record.c_str()));
+    EXPECT_TRUE(parse("(Cost='16')or" + list).matches(record.c_str()));
+}
+
+// A list that mixes fields or operators is no set: each of its tests still counts.
+TEST(FilterExprTest, MixedListsTestEachTerm) {
+    const char* mixed = "((In_Num='1')or(Cost='2')or(In_Num='3')or(In_Num='4')or(In_Num='5'))";
+    EXPECT_TRUE(passes(mixed, {"", "9", "2", ""}));
+    EXPECT_TRUE(passes(mixed, {"", "5", "", ""}));
+    EXPECT_FALSE(passes(mixed, {"", "2", "5", ""}));
+    const char* notEqual = "((In_Num<>'1')or(In_Num='2')or(In_Num='3')or(In_Num='4'))";
+    EXPECT_TRUE(passes(notEqual, {"", "9", "", ""}));
+    EXPECT_FALSE(passes(notEqual, {"", "1", "", ""}));
+}
+
+// Thousands of values: every one is found, nothing else is.
+TEST(FilterExprTest, ListOfThousandsOfValues) {
+    std::string list = "(";
+    for (int v = 0; v < 3000; ++v)
+        list += (v > 0 ? "or" : "") + ("(In_Num='" + std::to_string(v * 7) + "')");
+    list += ")";
+    const FilterExpr expr = parse(list);
+    for (int v = 0; v < 21000; ++v) {
+        const std::string record = recordOf({"", std::to_string(v), "", ""});
+        ASSERT_EQ(expr.matches(record.c_str()), v % 7 == 0) << v;
+    }
+}
+
+// Texts longer than eight bytes compare right wherever they differ, a blank end included.
+TEST(FilterExprTest, LongTextsCompareByteByByte) {
+    struct Case {
+        const char* place;
+        const char* op;
+        const char* value;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"Abcdefgh12", "=", "Abcdefgh12", true},
+        {"Abcdefgh12", "=", "Abcdefgh1", false},
+        {"Abcdefgh1", "=", "Abcdefgh12", false},
+        {"Abcdefgh1", "<", "Abcdefgh12", true},
+        {"Abcdefgh12", ">", "Abcdefgh1", true},
+        {"Abcdefgh", "<", "Abcdefgh!", true},
+        {"Abcdefgh2", ">", "Abcdefgh12", true},
+        {"Abcdefgi", ">", "Abcdefgh12", true},
+        {"", "<", "A", true},
+        {"Abcdefgh12", "<=", "Abcdefgh12x", true},
+        {"Москва Сев", ">", "Москва Се", true},
+        {"Москва", "<", "Москва Сев", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " " + c.op + " " + c.value);
+        EXPECT_EQ(passes(std::string("Place") + c.op + "'" + c.value + "'", {"", "", "", c.place}),
+                  c.holds);
+    }
+}
+
 TEST(FilterExprTest, AndBindsTighterThanOrAndParenthesesGroup) {
     const Row row{"", "1", "x", ""};  // In_Num='1' holds, Cost='y' does not
     EXPECT_TRUE(passes("In_Num='1' or In_Num='2' and Cost='y'", row));

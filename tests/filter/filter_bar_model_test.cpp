@@ -224,5 +224,39 @@ TEST(FilterBarModelTest, ResizingAColumnMovesTheListsAfterIt) {
     EXPECT_EQ(alignLists(widths), before);
 }
 
+// A grid without the design grid's indicator column and separating lines: each list stands
+// exactly over its column, from wherever the first column starts.
+TEST(FilterBarModelTest, OtherGridOffsets) {
+    const auto lists = alignLists(gridWidths(), {3, 0, 0});
+    EXPECT_EQ(lists[0], (ListGeometry{3, 60}));
+    EXPECT_EQ(lists[1], (ListGeometry{63, 50}));
+    EXPECT_EQ(lists[5], (ListGeometry{3 + 60 + 50 + 50 + 99 + 84, 106}));
+    EXPECT_EQ(lists[11],
+              (ListGeometry{3 + 60 + 50 + 50 + 99 + 84 + 106 + 51 + 59 + 70 + 90 + 68, 75}));
+}
+
+// A grid that reports no width for hidden columns: while a substituted column shows in place
+// of its stored one, the list over the stored column takes the substituted column's width.
+TEST(FilterBarModelTest, StoredColumnWidthsFromShownColumns) {
+    struct Case {
+        const char* what;
+        std::array<int, kGridColumns> shown;
+        std::array<int, kGridColumns> stored;
+    };
+    const Case cases[] = {
+        {"nothing bound", gridWidths(), gridWidths()},
+        {"In_Num and Phone_Num bound",
+         {60, 50, 50, 0, 99, 84, 0, 0, 106, 51, 59, 70, 90, 68, 75},
+         {60, 50, 50, 99, 99, 84, 0, 106, 106, 51, 59, 70, 90, 68, 75}},
+        {"a column hidden with nothing in its place",
+         {60, 50, 50, 0, 0, 84, 0, 106, 0, 51, 59, 70, 90, 68, 75},
+         {60, 50, 50, 0, 0, 84, 0, 106, 0, 51, 59, 70, 90, 68, 75}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(storedColumnWidths(c.shown), c.stored);
+    }
+}
+
 }  // namespace
 }  // namespace velmora

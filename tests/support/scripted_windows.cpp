@@ -1,5 +1,7 @@
 #include "support/scripted_windows.h"
 
+#include "filter/list_filter_model.h"
+#include "filter/time_filter_model.h"
 #include "support/scripted_prompts.h"
 #include "templates/wizard_model.h"
 
@@ -13,6 +15,14 @@ std::string wizardName(WizardMode mode) {
 
 void fail(const std::string& what) { ScriptedPrompts::failureReporter()(what); }
 
+std::string timeName(bool duration) { return duration ? "duration filter" : "time filter"; }
+std::string listName(bool prefixes) { return prefixes ? "prefix list" : "list filter"; }
+
+template <typename Work>
+std::any anyWork(Work work) {
+    return work ? std::any(std::move(work)) : std::any();
+}
+
 }  // namespace
 
 ScriptedWindows::~ScriptedWindows() { verifyAllShown(); }
@@ -23,11 +33,11 @@ ScriptedWindows& ScriptedWindows::expect(std::string window, std::any work) {
 }
 
 ScriptedWindows& ScriptedWindows::expectTemplateWizard(WizardMode mode, TemplateWizardWork work) {
-    return expect(wizardName(mode), work ? std::any(std::move(work)) : std::any());
+    return expect(wizardName(mode), anyWork(std::move(work)));
 }
 
 ScriptedWindows& ScriptedWindows::expectCodeViewer(CodeViewerWork work) {
-    return expect("code viewer", work ? std::any(std::move(work)) : std::any());
+    return expect("code viewer", anyWork(std::move(work)));
 }
 
 ScriptedWindows& ScriptedWindows::expectLocalCostDialog(LocalCostWork work) {
@@ -35,7 +45,29 @@ ScriptedWindows& ScriptedWindows::expectLocalCostDialog(LocalCostWork work) {
 }
 
 ScriptedWindows& ScriptedWindows::expectReportPreview(ReportPreviewWork work) {
-    return expect("report preview", work ? std::any(std::move(work)) : std::any());
+    return expect("report preview", anyWork(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectDateFilter(FilterWork<DateFilterModel> work) {
+    return expect("date filter", anyWork(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectTimeFilter(bool duration,
+                                                   FilterWork<TimeFilterModel> work) {
+    return expect(timeName(duration), anyWork(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectRangeFilter(FilterWork<RangeFilterModel> work) {
+    return expect("range filter", anyWork(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectListFilter(bool prefixes,
+                                                   FilterWork<ListFilterModel> work) {
+    return expect(listName(prefixes), anyWork(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectMaskFilter(FilterWork<MaskFilterModel> work) {
+    return expect("mask filter", anyWork(std::move(work)));
 }
 
 void ScriptedWindows::verifyAllShown() {
@@ -82,6 +114,35 @@ void ScriptedWindows::reportPreview(const ReportLines& lines, const ReportLabels
     if (step && step->work.has_value()) {
         std::any_cast<const ReportPreviewWork&>(step->work)(lines, labels);
     }
+}
+
+template <typename Model>
+void ScriptedWindows::runFilter(const std::string& window, Model& model,
+                                const SettleFilterDialog& settle) {
+    const auto step = next(window);
+    if (step && step->work.has_value()) {
+        std::any_cast<const FilterWork<Model>&>(step->work)(model, settle);
+    }
+}
+
+void ScriptedWindows::dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) {
+    runFilter("date filter", model, settle);
+}
+
+void ScriptedWindows::timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) {
+    runFilter(timeName(model.durationMode()), model, settle);
+}
+
+void ScriptedWindows::rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) {
+    runFilter("range filter", model, settle);
+}
+
+void ScriptedWindows::listFilter(ListFilterModel& model, const SettleFilterDialog& settle) {
+    runFilter(listName(model.mode() == ListFilterModel::Mode::Prefix), model, settle);
+}
+
+void ScriptedWindows::maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) {
+    runFilter("mask filter", model, settle);
 }
 
 }  // namespace velmora::test

@@ -28,6 +28,10 @@ public:
     using LocalCostWork = std::function<std::optional<double>(double, char)>;
     /// Stands in for the person looking at the report's preview.
     using ReportPreviewWork = std::function<void(const ReportLines&, const ReportLabels&)>;
+    /// Stands in for the person's work in a filter dialog: sets the model's fields and hands
+    /// the outcomes of the events to `settle`, as the window does.
+    template <typename Model>
+    using FilterWork = std::function<void(Model& model, const SettleFilterDialog& settle)>;
 
     /// Fails the test when scripted windows were not opened.
     ~ScriptedWindows() override;
@@ -41,6 +45,16 @@ public:
     ScriptedWindows& expectLocalCostDialog(LocalCostWork work);
     /// The next window is the report preview; `work` may be empty.
     ScriptedWindows& expectReportPreview(ReportPreviewWork work = {});
+    /// The next window is the date filter dialog.
+    ScriptedWindows& expectDateFilter(FilterWork<DateFilterModel> work = {});
+    /// The next window is the time filter dialog, or with `duration` the duration one.
+    ScriptedWindows& expectTimeFilter(bool duration, FilterWork<TimeFilterModel> work = {});
+    /// The next window is the range filter dialog.
+    ScriptedWindows& expectRangeFilter(FilterWork<RangeFilterModel> work = {});
+    /// The next window is the list dialog, or with `prefixes` the prefix list's.
+    ScriptedWindows& expectListFilter(bool prefixes, FilterWork<ListFilterModel> work = {});
+    /// The next window is the mask filter dialog.
+    ScriptedWindows& expectMaskFilter(FilterWork<MaskFilterModel> work = {});
 
     /// Fails the test when scripted windows were not opened.
     void verifyAllShown();
@@ -49,6 +63,11 @@ public:
     void codeViewer(const std::vector<TnCodes>& codes) override;
     std::optional<double> localCostDialog(double cost, char decimalSeparator) override;
     void reportPreview(const ReportLines& lines, const ReportLabels& labels) override;
+    void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) override;
+    void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) override;
+    void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;
+    void listFilter(ListFilterModel& model, const SettleFilterDialog& settle) override;
+    void maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) override;
 
     /// Every window opened, in order, as "template wizard (new template)", "code viewer" and
     /// the like.
@@ -62,6 +81,9 @@ private:
     };
     std::optional<Step> next(const std::string& window);
     ScriptedWindows& expect(std::string window, std::any work);
+    /// Opens a scripted filter dialog: records it and runs its stand-in, if any.
+    template <typename Model>
+    void runFilter(const std::string& window, Model& model, const SettleFilterDialog& settle);
     std::deque<Step> m_script;
 };
 
