@@ -19,7 +19,9 @@
 #include "commands/filter_files.h"
 #include "commands/null_view.h"
 #include "commands/output_commands.h"
+#include "commands/reference_data_commands.h"
 #include "commands/startup.h"
+#include "commands/substitution_tables.h"
 #include "commands/tariff_commands.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -30,6 +32,9 @@ constexpr const char* kUsage =
     "usage: velmora-cli [--help] [--version]\n"
     "       velmora-cli create --table T.dbf --template A.atc --log L [--append]\n"
     "       velmora-cli count --table T.dbf [--filter F.ftr]\n"
+    "       velmora-cli import-codes --file F.txt\n"
+    "       velmora-cli set-zones --file F.txt\n"
+    "       velmora-cli write-table --file F.txt --table T.dbf [--append]\n"
     "       velmora-cli tariff --table T.dbf [--filter F.ftr] [--local-cost X]\n"
     "       velmora-cli set-prefixes --list \"8;810;\"\n"
     "       velmora-cli report --table T.dbf [--filter F.ftr] --pdf OUT.pdf\n"
@@ -38,7 +43,15 @@ constexpr const char* kUsage =
     "create        imports the log L through the template A into a new call table T and\n"
     "              writes its companion file T.prm; with --append an existing T keeps its\n"
     "              rows.\n"
-    "count         prints the number of rows of the call table T.\n"
+    "count         prints the number of rows of the call table T; with --filter, the number\n"
+    "              of calls the saved filter F shows, loaded as \"Загрузить параметры\n"
+    "              фильтрации...\" loads it.\n"
+    "import-codes  replaces the installation's phone code table Tel_Codes/Codes.dbf by the\n"
+    "              lines \"code;city;zone\" of the cp1251 text F.\n"
+    "set-zones     replaces the installation's zone table Tel_Codes/Indexes.dbf by the lines\n"
+    "              \"zone=coefficient\" of the cp1251 text F.\n"
+    "write-table   writes the lines \"key=value\" of the cp1251 text F as the substitution\n"
+    "              table T; with --append an existing T keeps its rows.\n"
     "tariff        prices the calls of T (\"Провести тарификацию...\") from the\n"
     "              installation's prefixes, phone codes and zones; the local call cost is\n"
     "              X, read with the decimal separator of the locale (a comma under the C\n"
@@ -49,14 +62,15 @@ constexpr const char* kUsage =
     "              PDF file OUT and prints its count and total.\n"
     "export-csv    writes the calls of T to the CSV file OUT (\"Импорт в CSV...\").\n"
     "\n"
-    "With --filter, the commands work on the calls the saved filter F shows, loaded as\n"
-    "\"Загрузить параметры фильтрации...\" loads it. tariff and set-prefixes work on the\n"
-    "installation folder of the settings (~/.config/Obrin/Velmora.conf), as the program does.\n";
+    "With --filter, tariff, report and export-csv work on the calls the saved filter F shows,\n"
+    "as count does. import-codes, set-zones, tariff and set-prefixes work on the installation\n"
+    "folder of the settings (~/.config/Obrin/Velmora.conf), as the program does.\n";
 
 using Options = std::map<std::string, std::string>;
 
-// The options that name files.
-const std::set<std::string> kPathOptions = {"table", "template", "log", "filter", "pdf", "out"};
+// The options that name files; the others are texts.
+const std::set<std::string> kPathOptions = {"table", "template", "log", "filter",
+                                            "file",  "pdf",      "out"};
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "velmora-cli: %s\n\n%s", what.c_str(), kUsage);
@@ -123,14 +137,46 @@ int count(const Options& opts, velmora::AppState& state) {
 // data. Its messages are printed; only a missing installation stops the command.
 bool startInstallation(velmora::AppState& state) {
     velmora::CliPrompts startupPrompts({}, velmora::Answer::No);
-    if (velmora::runStartup(state, velmora::QtSettingsStore(), state.formats, startupPrompts) ==
-        velmora::StartupOutcome::NotInstalled) {
-        return false;
-    }
-    if (!state.reference.paths().known()) {
-        velmora::loadReferenceData(state.reference, state.installFolder, startupPrompts);
-    }
-    return true;
+    return velmora::runStartup(state, velmora::QtSettingsStore(), state.formats, startupPrompts) !=
+           velmora::StartupOutcome::NotInstalled;
+}
+
+int importCodes(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("file")) return usageError("import-codes needs --file");
+    if (!startInstallation(state)) return 1;
+    velmora::CliPrompts prompts({opts.at("file")}, velmora::Answer::No);
+    std::optional<velmora::PhoneCodeImport> done;
+    velmora::runCommand(prompts, [&] { done = velmora::importPhoneCodeTable(state, prompts); });
+    velmora::shutdown(state);
+    if (!done || prompts.complained()) return 1;
+    std::printf("%zu codes imported, %zu duplicate codes dropped, %zu lines skipped\n", done->rows,
+                done->duplicates, done->skipped);
+    return 0;
+}
+
+int setZones(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("file")) return usageError("set-zones needs --file");
+    if (!startInstallation(state)) return 1;
+    velmora::CliPrompts prompts({}, velmora::Answer::No);
+    bool done = false;
+    velmora::runCommand(prompts,
+                        [&] { done = velmora::setZonesFromText(state, opts.at("file"), prompts); });
+    const std::size_t zones = state.reference.zonePairs().size();
+    velmora::shutdown(state);
+    if (!done || prompts.complained()) return 1;
+    std::printf("%zu zones\n", zones);
+    return 0;
+}
+
+int writeTable(const Options& opts, velmora::AppState&) {
+    if (!opts.count("file") || !opts.count("table"))
+        return usageError("write-table needs --file and --table");
+    velmora::CliPrompts prompts({opts.at("table")},
+                                opts.count("append") ? velmora::Answer::No : velmora::Answer::Yes);
+    bool done = false;
+    velmora::runCommand(
+        prompts, [&] { done = velmora::writeSubstitutionTableFromText(opts.at("file"), prompts); });
+    return done && !prompts.complained() ? 0 : 1;
 }
 
 // Opens the call table of --table read-only, as "Открыть..." leaves it, showing the calls
@@ -152,13 +198,15 @@ int tariff(const Options& opts, velmora::AppState& state) {
     velmora::CliPrompts prompts({}, velmora::Answer::No);
     if (opts.count("local-cost") &&
         !velmora::setLocalCallCost(state, opts.at("local-cost"), prompts)) {
+        velmora::shutdown(state);
         return usageError("--local-cost " + opts.at("local-cost") + " is not a number");
     }
     velmora::NullView view;
-    if (!openCalls(opts, state, view, prompts)) return 1;
     std::optional<velmora::PricingResult> result;
-    velmora::runCommand(prompts, [&] { result = velmora::priceCalls(state, prompts, view); });
-    state.callTable.close();
+    if (openCalls(opts, state, view, prompts)) {
+        velmora::runCommand(prompts, [&] { result = velmora::priceCalls(state, prompts, view); });
+    }
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
     velmora::shutdown(state);
     if (!result) return 1;
     std::printf("%zu calls priced of %zu, %zu rows rewritten\n", result->priced, result->rows,
@@ -182,8 +230,9 @@ int setPrefixes(const Options& opts, velmora::AppState& state) {
 }
 
 int report(const Options& opts, velmora::AppState& state) {
-    if (!opts.count("table") || !opts.count("pdf"))
+    if (!opts.count("table") || !opts.count("pdf")) {
         return usageError("report needs --table and --pdf");
+    }
     velmora::CliPrompts prompts({}, velmora::Answer::No);
     velmora::NullView view;
     if (!openCalls(opts, state, view, prompts)) return 1;
@@ -197,7 +246,7 @@ int report(const Options& opts, velmora::AppState& state) {
     const bool done = velmora::runCommand(prompts, [&] {
         velmora::previewReport(state, windows, velmora::today(), velmora::timeNow());
     });
-    state.callTable.close();
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
     if (!done) return 1;
     std::printf("%s\n%s\n%zu pages\n", windows.labels().count.c_str(),
                 windows.labels().total.c_str(), windows.pages());
@@ -214,7 +263,7 @@ int exportCsv(const Options& opts, velmora::AppState& state) {
     const long long rows = state.callTable.rowCount();
     bool written = false;
     velmora::runCommand(prompts, [&] { written = velmora::exportCallsToCsv(state, prompts); });
-    state.callTable.close();
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
     if (!written) return 1;
     std::printf("%lld calls\n", rows);
     return 0;
@@ -239,6 +288,9 @@ int run(int argc, char** argv) {
     const Command commands[] = {
         {"create", {"table", "template", "log"}, {"append"}, create},
         {"count", {"table", "filter"}, {}, count},
+        {"import-codes", {"file"}, {}, importCodes},
+        {"set-zones", {"file"}, {}, setZones},
+        {"write-table", {"file", "table"}, {"append"}, writeTable},
         {"tariff", {"table", "filter", "local-cost"}, {}, tariff},
         {"set-prefixes", {"list"}, {}, setPrefixes},
         {"report", {"table", "filter", "pdf"}, {}, report},
@@ -252,9 +304,8 @@ int run(int argc, char** argv) {
         // Files are named as the shell's current folder sees them; start-up moves to the
         // installation folder.
         for (auto& [name, value] : opts) {
-            if (kPathOptions.count(name) && !value.empty()) {
+            if (kPathOptions.count(name) && !value.empty())
                 value = std::filesystem::absolute(value).string();
-            }
         }
         velmora::AppState state;
         velmora::applySystemFormats(state, velmora::formatsOf(QLocale::system()));

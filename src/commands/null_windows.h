@@ -16,6 +16,10 @@ public:
     void rangeFilter(RangeFilterModel&, const SettleFilterDialog&) override { refuse(); }
     void listFilter(ListFilterModel&, const SettleFilterDialog&) override { refuse(); }
     void maskFilter(MaskFilterModel&, const SettleFilterDialog&) override { refuse(); }
+    void substitutionEditor(SubstitutionEditorModel&, const EditorSaving&) override { refuse(); }
+    void bindingDialog(BindingDialogModel&, BindingSlots&, const SystemFormats&) override {
+        refuse();
+    }
     void codeViewer(const std::vector<TnCodes>&) override { refuse(); }
     std::optional<double> localCostDialog(double, char) override { refuse(); }
     void reportPreview(const ReportLines&, const ReportLabels&) override { refuse(); }

@@ -1,5 +1,6 @@
 #include "gui/qt_windows.h"
 
+#include "gui/binding_dialog.h"
 #include "gui/code_viewer.h"
 #include "gui/date_filter_dialog.h"
 #include "gui/list_filter_dialog.h"
@@ -7,6 +8,7 @@
 #include "gui/mask_filter_dialog.h"
 #include "gui/range_filter_dialog.h"
 #include "gui/report_preview.h"
+#include "gui/substitution_editor.h"
 #include "gui/template_wizard.h"
 #include "gui/time_filter_dialog.h"
 
@@ -59,6 +61,17 @@ std::optional<double> QtWindows::localCostDialog(double cost, char decimalSepara
 void QtWindows::reportPreview(const ReportLines& lines, const ReportLabels& labels) {
     ReportPreview preview(lines, labels, m_parent);
     preview.exec();
+}
+
+void QtWindows::substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) {
+    TForm9 window(editor, saving, m_prompts, m_parent);
+    window.exec();
+}
+
+void QtWindows::bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                              const SystemFormats& formats) {
+    TForm10 window(dialog, bindings, formats, m_prompts, m_parent);
+    window.exec();
 }
 
 }  // namespace velmora

@@ -14,7 +14,8 @@ check() {  # check NAME EXPECTED ACTUAL
 }
 
 # The installation: settings pointing at it, the template and log of four calls, the phone
-# codes 495 (Москва, zone 1 at 2,5) and 4955 (Зеленоград, a zone the zone table lacks).
+# codes 495 (Москва, zone 1 at 2,5) and 4955 (Зеленоград, a zone the zone table lacks), made
+# by the program's own commands.
 inst=$dir/inst
 mkdir -p "$inst"/{ATC,Bases,Logs,Filters,CSV_Files,Tel_Codes} "$dir/config/Obrin"
 printf '[Settings]\nPath=%s\n' "$inst" > "$dir/config/Obrin/Velmora.conf"
@@ -28,22 +29,11 @@ call() { printf '%s %s %s %-16s\r\n' "$1" "$2" "$3" "$4"; }
   call 02.03.03 00:10:00 101 2345678
   call 02.03.03 00:03:00 103 8101234567890
 } > "$inst/Logs/a.log"
-/usr/bin/python3 - "$inst/Tel_Codes" <<'PY'
-import sys, dbf
-folder = sys.argv[1]
-codes = dbf.Table(folder + '/Codes.dbf',
-                  'City_Code C(20); City_Name C(20); City_Index C(20); Zone_Value C(20)',
-                  dbf_type='db3', codepage='cp1251')
-codes.open(dbf.READ_WRITE)
-codes.append(('495', 'Москва', '1', ''))
-codes.append(('4955', 'Зеленоград', '9', ''))
-codes.close()
-zones = dbf.Table(folder + '/Indexes.dbf', 'Keys C(40); Values C(40)', dbf_type='db3',
-                  codepage='cp1251')
-zones.open(dbf.READ_WRITE)
-zones.append(('1', '2,5'))
-zones.close()
-PY
+printf '8;810;' > "$inst/Tel_Codes/Country_Codes.txt"
+printf '495;Москва;1\r\n4955;Зеленоград;9\r\n' | iconv -f utf-8 -t cp1251 > "$dir/codes.txt"
+printf '1=2,5\n' > "$dir/zones.txt"
+"$cli" import-codes --file "$dir/codes.txt" >/dev/null 2>&1
+"$cli" set-zones --file "$dir/zones.txt" >/dev/null 2>&1
 table=$inst/Bases/calls.dbf
 "$cli" create --table "$table" --template "$inst/ATC/a.atc" --log "$inst/Logs/a.log" >/dev/null
 check "table created" 4 "$("$cli" count --table "$table")"
@@ -78,14 +68,33 @@ check "cost with a point shows the usage" yes "$(grep -q '^usage:' "$dir/err" &&
 "$cli" tariff --table "$dir/none.dbf" >/dev/null 2>&1
 check "tariff of a missing table fails" 1 $?
 
+# --filter: a saved filter of the calls of extension 101 (the first and the third); the
+# rows it hides are neither priced, reported nor exported.
+printf '%s\n' "" "" "" "((In_Num='101'))" "" "" "" "" "" "" "" "" 0 0 0 0 0 0 0 "" \
+  > "$dir/101.ftr"
+"$cli" tariff --table "$table" --local-cost 2 --filter "$dir/101.ftr" >"$dir/out" 2>&1
+check "tariff --filter exit" 0 $?
+check "tariff --filter output" "2 calls priced of 2, 1 rows rewritten" "$(cat "$dir/out")"
+check "hidden rows keep their prices" "5;Москва 0;Зеленоград 2;Местный 0;Не определено" "$(costs)"
+check "report --filter" "Всего 2 записей
+Итого 7
+1 pages" "$("$cli" report --table "$table" --filter "$dir/101.ftr" --pdf "$dir/r.pdf" 2>/dev/null)"
+check "export-csv --filter" "2 calls" \
+  "$("$cli" export-csv --table "$table" --filter "$dir/101.ftr" --out "$dir/f.csv" 2>&1)"
+check "export-csv --filter lines" 2 "$(wc -l < "$dir/f.csv")"
+"$cli" tariff --table "$table" --filter "$dir/none.ftr" >/dev/null 2>"$dir/err"
+check "tariff with a missing filter fails" 1 $?
+check "missing filter message" "Сообщение: Файл $dir/none.ftr не найден!" "$(cat "$dir/err")"
+"$cli" tariff --table "$table" --local-cost 1,5 >/dev/null 2>&1
+
 out=$("$cli" report --table "$table" --pdf "$dir/report.pdf" 2>/dev/null)
 check "report exit" 0 $?
 check "report output" "Всего 4 записей
-Итого 5
+Итого 6,5
 1 pages" "$out"
 if command -v pdftotext >/dev/null; then
   text=$(pdftotext -layout "$dir/report.pdf" -)
-  for word in Tolvane "Телефонный номер" "Всего 4 записей" "Итого 5" Зеленоград "Не определено"; do
+  for word in Tolvane "Телефонный номер" "Всего 4 записей" "Итого 6,5" Зеленоград "Не определено"; do
     check "report holds $word" yes "$(grep -q "$word" <<<"$text" && echo yes)"
   done
 fi
@@ -111,6 +120,7 @@ check "not installed message" \
 for args in "tariff" "tariff --table $table --table $table" "tariff --table $table --frob" \
             "tariff --table $table --local-cost" "set-prefixes" "set-prefixes --list 8; stray" \
             "report --table $table" "report --pdf $dir/r.pdf" \
+            "report --table $table --pdf $dir/r.pdf --filter" \
             "export-csv --table $table" "export-csv --table $table --out a --out b"; do
   # shellcheck disable=SC2086
   "$cli" $args >/dev/null 2>"$dir/err"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "dbase/table.h"
+#include "filter/list_filter_model.h"
 #include "gui/main_window.h"
 #include "gui/support/qt_test_support.h"
 #include "platform/codepage.h"
@@ -65,9 +66,6 @@ struct Setup {
         window = std::make_unique<TForm1>(test::FakeSettings(dir.path()), SystemFormats{}, prompts,
                                           windows);
         AppState& state = window->state();
-        if (!state.reference.paths().known()) {
-            loadReferenceData(state.reference, state.installFolder, prompts);
-        }
         state.callTable.openForReading(dir.file("Bases/calls.dbf"));
         window->enterDatabaseOpenState();
         window->showCallTable();
@@ -111,6 +109,24 @@ private slots:
         QCOMPARE(cell(w, 1, 12), QStringLiteral("Местный"));
         QCOMPARE(w.state().callTable.mode(), CallTable::Mode::Reading);
         QCOMPARE(w.progressBar()->value(), 0);
+    }
+
+    // The prefix list opens in the list dialog's prefix mode; its OK saves the memo's lines as
+    // the prefix file and the list the next run prices with.
+    void prefixListThroughTheMenu() {
+        TForm1& w = s().start();
+        std::string memo;
+        s().windows.expectListFilter(true,
+                                     [&](ListFilterModel& model, const SettleFilterDialog& settle) {
+                                         memo = model.memoText();
+                                         model.setMemoText("810\n8");
+                                         QVERIFY(settle(model.ok()));
+                                     });
+        w.action("N28")->trigger();
+        s().windows.verifyAllShown();
+        QCOMPARE(memo, std::string("8"));
+        QCOMPARE(s().dir.read("Tel_Codes/Country_Codes.txt"), std::string("810;8;"));
+        QCOMPARE(w.state().reference.prefixes().size(), std::size_t{2});
     }
 
     void viewerReportAndCsvOpenThroughTheMenu() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/windows.h"
+#include "substitution/substitution_editor_model.h"
 
 namespace velmora::test {
 
@@ -28,6 +29,14 @@ public:
     using LocalCostWork = std::function<std::optional<double>(double, char)>;
     /// Stands in for the person looking at the report's preview.
     using ReportPreviewWork = std::function<void(const ReportLines&, const ReportLabels&)>;
+    /// Stands in for the person's work in the key/value table editor: events on the editor,
+    /// "ОК" as `editor.confirm(prompts, saving)`.
+    using SubstitutionEditorWork =
+        std::function<void(SubstitutionEditorModel& editor, const EditorSaving& saving)>;
+    /// Stands in for the person's work in the binding dialog, "OK" as
+    /// `dialog.confirm(prompts, bindings, formats)`.
+    using BindingDialogWork = std::function<void(BindingDialogModel& dialog, BindingSlots& bindings,
+                                                 const SystemFormats& formats)>;
     /// Stands in for the person's work in a filter dialog: sets the model's fields and hands
     /// the outcomes of the events to `settle`, as the window does.
     template <typename Model>
@@ -45,6 +54,11 @@ public:
     ScriptedWindows& expectLocalCostDialog(LocalCostWork work);
     /// The next window is the report preview; `work` may be empty.
     ScriptedWindows& expectReportPreview(ReportPreviewWork work = {});
+    /// The next window is the key/value table editor in `mode`; `work` may be empty.
+    ScriptedWindows& expectSubstitutionEditor(EditorMode mode, SubstitutionEditorWork work = {});
+    /// The next window is the binding dialog, binding (`unbind` false) or unbinding; `work`
+    /// may be empty.
+    ScriptedWindows& expectBindingDialog(bool unbind, BindingDialogWork work = {});
     /// The next window is the date filter dialog.
     ScriptedWindows& expectDateFilter(FilterWork<DateFilterModel> work = {});
     /// The next window is the time filter dialog, or with `duration` the duration one.
@@ -63,6 +77,9 @@ public:
     void codeViewer(const std::vector<TnCodes>& codes) override;
     std::optional<double> localCostDialog(double cost, char decimalSeparator) override;
     void reportPreview(const ReportLines& lines, const ReportLabels& labels) override;
+    void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
+    void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                       const SystemFormats& formats) override;
     void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) override;
     void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) override;
     void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;
