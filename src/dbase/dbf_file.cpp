@@ -123,7 +123,20 @@ const char* DbfFile::record(std::uint32_t number) const {
                static_cast<std::size_t>(number - m_rewriteFirst) * m_header.recordLength;
     }
     if (number > m_mappedRecords) remap();
-    return m_map.data() + recordOffset(number);
+    const std::uint64_t offset = recordOffset(number);
+    keepResidentNear(offset);
+    return m_map.data() + offset;
+}
+
+void DbfFile::keepResidentNear(std::uint64_t offset) const {
+    // A scan through a table would keep every page it read, the whole table by its end: once
+    // the reads have moved a window away, only the window on either side of them stays.
+    constexpr std::uint64_t kWindow = 8u << 20;
+    const std::uint64_t moved =
+        offset > m_residentAround ? offset - m_residentAround : m_residentAround - offset;
+    if (moved < kWindow) return;
+    m_residentAround = offset;
+    m_map.release(offset > kWindow ? offset - kWindow : 0, offset + kWindow);
 }
 
 void DbfFile::mapAll() const {

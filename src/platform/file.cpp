@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -210,6 +211,17 @@ bool FileMap::map(const File& file, std::size_t length) {
     m_truncated.store(false);
     guard(m_data, m_size, &m_truncated);
     return true;
+}
+
+void FileMap::release(std::size_t keepBegin, std::size_t keepEnd) const {
+    if (!m_data) return;
+    const std::size_t page = g_pageSize;
+    const std::size_t begin = keepBegin / page * page;
+    const std::size_t end = std::min(m_size, (keepEnd + page - 1) / page * page);
+    char* data = const_cast<char*>(m_data);
+    // Only read, never written through: nothing is lost, the pages are only unmapped.
+    if (begin > 0) ::madvise(data, std::min(begin, m_size), MADV_DONTNEED);
+    if (end > begin && end < m_size) ::madvise(data + end, m_size - end, MADV_DONTNEED);
 }
 
 void FileMap::unmap() {

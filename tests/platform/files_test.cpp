@@ -111,6 +111,33 @@ TEST(File, ALogReadWhileItsWriterAppendsAndAMapFollowsTheWrites) {
     EXPECT_TRUE(syncFolder(dir.path()));
 }
 
+TEST(FileMapRelease, PagesGivenBackReadTheFileAgain) {
+    test::TempDir dir;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::string bytes(4 * page + 100, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    const std::string path = dir.write("t.dbf", bytes);
+    const File reader = File::openForReading(path);
+    File writer = File::openForWriting(path);
+    FileMap map;
+    ASSERT_TRUE(map.map(reader, bytes.size()));
+    ASSERT_EQ(std::string(map.data(), bytes.size()), bytes);
+
+    // Kept ranges that start and end inside pages, at the ends and none at all.
+    const std::pair<std::size_t, std::size_t> kept[] = {
+        {page + 10, 2 * page + 10},   {0, page},       {3 * page, bytes.size()}, {0, 0},
+        {bytes.size(), bytes.size()}, {2 * page, page}};
+    for (const auto& [begin, end] : kept) {
+        map.release(begin, end);
+        EXPECT_EQ(std::string(map.data(), bytes.size()), bytes) << begin << ".." << end;
+    }
+    // A page given back shows what was written to the file since.
+    map.release(page, page);
+    ASSERT_EQ(writer.writeAt("XYZ", 3, 3 * page + 1), 3u);
+    bytes.replace(3 * page + 1, 3, "XYZ");
+    EXPECT_EQ(std::string(map.data(), bytes.size()), bytes);
+}
+
 TEST(FileTime, HalvesAreSignedThirtyTwoBitParts) {
     EXPECT_EQ(splitHalves(0x0000000100000002ull), (FileTimeHalves{2, 1}));
     EXPECT_EQ(splitHalves(0x01D2F3A4F0000000ull), (FileTimeHalves{-268435456, 30602148}));
