@@ -28,13 +28,20 @@ public:
 std::int64_t number(std::string_view text, std::int64_t min, std::int64_t max) {
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) text.remove_prefix(1);
-    if (text.empty() || text.size() > 18) throw DamagedJournal();
+    if (text.empty()) throw DamagedJournal();
+    // Counted as a negative number, which reaches one further than a positive one.
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') throw DamagedJournal();
-        value = value * 10 + (c - '0');
+        const int digit = c - '0';
+        if (value < (kLowest + digit) / 10) throw DamagedJournal();
+        value = value * 10 - digit;
     }
-    if (negative) value = -value;
+    if (!negative) {
+        if (value == kLowest) throw DamagedJournal();
+        value = -value;
+    }
     if (value < min || value > max) throw DamagedJournal();
     return value;
 }
