@@ -48,12 +48,17 @@ public:
     RowsRun(AppState& state, Prompts& prompts, MainView& view)
         : m_state(state), m_prompts(prompts), m_view(view), m_tablePath(state.callTable.path()) {}
 
-    /// Opens the table for writing (which settles an earlier run's journal) and writes this
-    /// run's journal, with the table's records now, before the first row.
-    void begin(UpdateJournal journal) {
+    /// Opens the table for writing, which settles an earlier run's journal.
+    void openForWriting() {
         m_state.callTable.close();
         m_view.showCallTable();
         m_state.callTable.openForWriting(m_tablePath);
+    }
+
+    /// Opens the table for writing and writes this run's journal, with the table's records
+    /// now, before the first row.
+    void begin(UpdateJournal journal) {
+        openForWriting();
         journal.recordsBefore = static_cast<std::uint32_t>(m_state.callTable.recordCount());
         beginJournal(m_tablePath, journal);
         m_journal = true;
@@ -130,6 +135,25 @@ private:
     bool m_journal = false;
 };
 
+// An interrupted run's journal is settled first, so that an update leaves none behind even
+// when the log has nothing new.
+void settleLeftoverJournal(AppState& state, Prompts& prompts, MainView& view,
+                           const std::string& tablePath) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(journalPath(tablePath), ec))) {
+        return;
+    }
+    RowsRun run(state, prompts, view);
+    std::exception_ptr failure;
+    try {
+        run.openForWriting();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    run.finish(failure);
+    if (failure) std::rethrow_exception(failure);
+}
+
 // The end both commands share: the format message after the table is shown, then the error.
 UpdateOutcome report(Prompts& prompts, const ImportEnd& end, const std::exception_ptr& failure,
                      UpdateOutcome outcome) {
@@ -143,6 +167,7 @@ UpdateOutcome report(Prompts& prompts, const ImportEnd& end, const std::exceptio
 UpdateOutcome updateDatabase(AppState& state, Prompts& prompts, MainView& view) {
     const std::string tablePath = openTablePath(state);
     if (refuseTableName(tablePath, prompts)) return UpdateOutcome::Stopped;
+    settleLeftoverJournal(state, prompts, view, tablePath);
     const std::string prm = companionPath(tablePath);
     const auto text = readForCommand(prm, prompts, "Файл " + prm + " не найден!", kMessage);
     if (!text) return UpdateOutcome::Stopped;

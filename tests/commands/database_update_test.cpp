@@ -468,5 +468,19 @@ TEST_F(DatabaseUpdateTest, TheNextUpdateUndoesAnInterruptedOne) {
     EXPECT_EQ(prm(), expectedPrm(5 * kRecordBytes));
 }
 
+// A run killed after it replaced the companion file leaves a journal whose rows are claimed:
+// the next update keeps them and removes the journal, even when the log has nothing new.
+TEST_F(DatabaseUpdateTest, ALeftoverJournalGoesWithTheNextUpdateEvenWithNothingNew) {
+    createFrom(callLog(2));
+    beginJournal(tablePath, {JournalKind::Update, 1, {1, 2}, 33});
+    prompts.expectMessage("Файл лога не обновлялся!", "Сообщение");
+    EXPECT_EQ(update(), UpdateOutcome::NothingNew);
+    prompts.verifyAllShown();
+    EXPECT_FALSE(std::filesystem::exists(journalPath(tablePath)));
+    EXPECT_EQ(stored(), extensions(10000, 2));
+    EXPECT_EQ(state.callTable.mode(), CallTable::Mode::Reading);
+    EXPECT_EQ(view.count, 2);
+}
+
 }  // namespace
 }  // namespace velmora
