@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{template_text,companion_file,filter_expr,filter_file,dbf_table,mdx_index,prefix_list,log_records} \
+mkdir -p "$corpus"/{template_text,companion_file,filter_expr,filter_file,dbf_table,mdx_index,prefix_list,log_records,update_journal} \
   "$root/fuzz/data"
 
 # --- templates ---
@@ -91,5 +91,12 @@ l=$corpus/log_records
   printf '05/11/2026 14:05:09  01:02:03 Moscow\n\r31/12/1999 23:59:59 x\n\r'
 } >"$l/lfcr.log"
 { printf '\0'; head -n 2 "$root/demo/Logs/demo.log"; printf 'half a record\r'; } >"$l/cut.log"
+
+# --- update journals: undone, kept, from a chosen log, cut short ---
+j=$corpus/update_journal
+printf 'update 3 7 8 99\n' >"$j/undone.jrn"
+printf 'update 4 -1 2147483647 33\n' >"$j/kept.jrn"
+printf 'update-from 2\n' >"$j/update_from.jrn"
+printf 'update 3 7' >"$j/cut.jrn"
 
 echo "corpus written under $corpus"
