@@ -12,7 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{template_text,companion_file,filter_expr,filter_file,dbf_table,mdx_index,prefix_list,log_records,update_journal} \
+mkdir -p "$corpus"/{template_text,companion_file,filter_expr,filter_file,dbf_table,mdx_index,prefix_list,log_records} \
+  "$corpus"/{phone_codes,pair_text,substitution_table,update_journal} \
   "$root/fuzz/data"
 
 # --- templates ---
@@ -91,6 +92,33 @@ l=$corpus/log_records
   printf '05/11/2026 14:05:09  01:02:03 Moscow\n\r31/12/1999 23:59:59 x\n\r'
 } >"$l/lfcr.log"
 { printf '\0'; head -n 2 "$root/demo/Logs/demo.log"; printf 'half a record\r'; } >"$l/cut.log"
+
+# --- phone code import texts (cp1251): CR LF, LF and no last line end, duplicates, a third
+# ";", long texts, and the head of the demo's generated list ---
+p=$corpus/phone_codes
+printf '495;\xcc\xee\xf1\xea\xe2\xe0;1\r\n812;\xcf\xe5\xf2\xe5\xf0\xe1\xf3\xf0\xe3;2\r\n' >"$p/crlf.txt"
+printf '495;A;1\n495;B;2\n;\n\nxyz\n8452;C;01' >"$p/lf_duplicates.txt"
+printf '495;M;1;2\r\n%s;%s;%s\r\n' 1234567890123456789012345 1234567890123456789012345 \
+  1234567890123456789012345 >"$p/long_and_semicolons.txt"
+python3 "$root/scripts/demo_reference.py" "$work/demo"
+head -c 1500 "$work/demo/codes.txt" >"$p/demo_head.txt"
+
+# --- key=value texts (velmora-cli set-zones, write-table) ---
+cp "$work/demo/zones.txt" "$corpus/pair_text/zones.txt"
+printf '101=\xc1\xf3\xf5\xe3\xe0\xeb\xf2\xe5\xf0\xe8\xff\r\nx=y=z\n=\nno equals\n\n=value only' \
+  >"$corpus/pair_text/mixed.txt"
+
+# --- substitution tables: one written by the program, a foreign one with numbers and dates,
+# one of a single field ---
+s=$corpus/substitution_table
+"$cli" write-table --file "$work/demo/lines.txt" --table "$s/lines.dbf" >/dev/null
+cp "$corpus/dbf_table/foreign.dbf" "$s/foreign.dbf"
+/usr/bin/python3 -c '
+import sys, dbf
+t = dbf.Table(sys.argv[1], "KEYS C(20)", dbf_type="db3", codepage="cp1251")
+t.open(dbf.READ_WRITE)
+t.append(("101",))
+t.close()' "$s/one_field.dbf"
 
 # --- update journals: undone, kept, from a chosen log, cut short ---
 j=$corpus/update_journal

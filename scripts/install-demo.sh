@@ -6,19 +6,53 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 home=${1:?usage: install-demo.sh FOLDER}
 mkdir -p "$home"
 home=$(cd "$home" && pwd)
-for sub in ATC Bases Logs Filters CSV_Files Tel_Codes; do
+for sub in ATC Bases Logs Filters CSV_Files Tel_Codes Tables; do
   mkdir -p "$home/$sub"
 done
 cp -rn "$root/demo/." "$home/"
-
-# A ready call database made from the demo log, for "Открыть...".
-cli="$root/build/src/velmora-cli"
-if [[ -x "$cli" && ! -f "$home/Bases/demo.dbf" ]]; then
-  "$cli" create --table "$home/Bases/demo.dbf" --template "$home/ATC/demo.atc" \
-    --log "$home/Logs/demo.log" >/dev/null
-fi
 
 config=${XDG_CONFIG_HOME:-$HOME/.config}/Obrin
 mkdir -p "$config"
 printf '[Settings]\nPath=%s\n' "$home" > "$config/Velmora.conf"
 echo "Installation folder: $home (settings: $config/Velmora.conf)"
+
+cli="$root/build/src/velmora-cli"
+[[ -x "$cli" ]] || exit 0
+
+# Runs velmora-cli quietly; what it said is shown only when it fails, and the program still
+# starts without that piece of the demo. The reference commands run the program's start-up
+# first, which reports the tables not made yet.
+run() {
+  local out
+  if ! out=$("$cli" "$@" 2>&1); then
+    echo "velmora-cli $1 failed; the demo goes without it:" >&2
+    echo "$out" >&2
+  fi
+}
+
+# A ready call database made from the demo log, for "Открыть...".
+if [[ ! -f "$home/Bases/demo.dbf" ]]; then
+  run create --table "$home/Bases/demo.dbf" --template "$home/ATC/demo.atc" \
+    --log "$home/Logs/demo.log"
+fi
+
+# The reference data and two substitution tables, made by the program's own commands from
+# generated texts.
+texts=$(mktemp -d)
+trap 'rm -rf "$texts"' EXIT
+python3 "$root/scripts/demo_reference.py" "$texts"
+# Decided before either runs: the start-up of the first puts an empty Codes.dbf in place of a
+# missing one.
+codes=$([[ -f "$home/Tel_Codes/Codes.dbf" ]] || echo missing)
+zones=$([[ -f "$home/Tel_Codes/Indexes.dbf" ]] || echo missing)
+if [[ $codes == missing ]]; then
+  run import-codes --file "$texts/codes.txt"
+fi
+if [[ $zones == missing ]]; then
+  run set-zones --file "$texts/zones.txt"
+fi
+for table in Отделы:departments Линии:lines; do
+  if [[ ! -f "$home/Tables/${table%%:*}.dbf" ]]; then
+    run write-table --file "$texts/${table##*:}.txt" --table "$home/Tables/${table%%:*}.dbf"
+  fi
+done

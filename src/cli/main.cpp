@@ -3,18 +3,23 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/locale_formats.h"
+#include "app/qt_settings_store.h"
 #include "cli/cli_prompts.h"
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
 #include "commands/database_update.h"
 #include "commands/filter_files.h"
 #include "commands/null_view.h"
+#include "commands/reference_data_commands.h"
 #include "commands/startup.h"
+#include "commands/substitution_tables.h"
 #include "platform/file.h"
 
 namespace {
@@ -25,17 +30,30 @@ constexpr const char* kUsage =
     "       velmora-cli update --table T.dbf\n"
     "       velmora-cli update-from --table T.dbf --log L\n"
     "       velmora-cli count --table T.dbf [--filter F.ftr]\n"
+    "       velmora-cli import-codes --file F.txt\n"
+    "       velmora-cli set-zones --file F.txt\n"
+    "       velmora-cli write-table --file F.txt --table T.dbf [--append]\n"
     "\n"
-    "create   imports the log L through the template A into a new call table T and writes\n"
-    "         its companion file T.prm; with --append an existing T keeps its rows.\n"
-    "update   reads the calls its log gained since the last import or update into the call\n"
-    "         table T, as \"Обновить...\" does; exit 0 also when the log has not grown.\n"
-    "update-from\n"
-    "         reads the whole log L into the call table T, as \"Обновить из...\" does; T.prm\n"
-    "         is not changed.\n"
-    "count    prints the number of rows of the call table T; with --filter, the number of\n"
-    "         calls the saved filter F shows, loaded as \"Загрузить параметры фильтрации...\"\n"
-    "         loads it.\n";
+    "create        imports the log L through the template A into a new call table T and\n"
+    "              writes its companion file T.prm; with --append an existing T keeps its\n"
+    "              rows.\n"
+    "update        reads the calls its log gained since the last import or update into the\n"
+    "              call table T, as \"Обновить...\" does; exit 0 also when the log has not\n"
+    "              grown.\n"
+    "update-from   reads the whole log L into the call table T, as \"Обновить из...\" does;\n"
+    "              T.prm is not changed.\n"
+    "count         prints the number of rows of the call table T; with --filter, the number\n"
+    "              of calls the saved filter F shows, loaded as \"Загрузить параметры\n"
+    "              фильтрации...\" loads it.\n"
+    "import-codes  replaces the installation's phone code table Tel_Codes/Codes.dbf by the\n"
+    "              lines \"code;city;zone\" of the cp1251 text F.\n"
+    "set-zones     replaces the installation's zone table Tel_Codes/Indexes.dbf by the lines\n"
+    "              \"zone=coefficient\" of the cp1251 text F.\n"
+    "write-table   writes the lines \"key=value\" of the cp1251 text F as the substitution\n"
+    "              table T; with --append an existing T keeps its rows.\n"
+    "\n"
+    "import-codes and set-zones work on the installation folder of the settings\n"
+    "(~/.config/Obrin/Velmora.conf), as the program does.\n";
 
 using Options = std::map<std::string, std::string>;
 
@@ -130,6 +148,52 @@ int count(const Options& opts, velmora::AppState& state) {
     return counted && !prompts.complained() ? 0 : 1;
 }
 
+// Start-up as the program runs it, for the commands that work on the installation's reference
+// data. Its messages are printed; only a missing installation stops the command.
+bool startInstallation(velmora::AppState& state) {
+    velmora::CliPrompts startupPrompts({}, velmora::Answer::No);
+    return velmora::runStartup(state, velmora::QtSettingsStore(), state.formats, startupPrompts) !=
+           velmora::StartupOutcome::NotInstalled;
+}
+
+int importCodes(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("file")) return usageError("import-codes needs --file");
+    if (!startInstallation(state)) return 1;
+    velmora::CliPrompts prompts({opts.at("file")}, velmora::Answer::No);
+    std::optional<velmora::PhoneCodeImport> done;
+    velmora::runCommand(prompts, [&] { done = velmora::importPhoneCodeTable(state, prompts); });
+    velmora::shutdown(state);
+    if (!done || prompts.complained()) return 1;
+    std::printf("%zu codes imported, %zu duplicate codes dropped, %zu lines skipped\n", done->rows,
+                done->duplicates, done->skipped);
+    return 0;
+}
+
+int setZones(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("file")) return usageError("set-zones needs --file");
+    if (!startInstallation(state)) return 1;
+    velmora::CliPrompts prompts({}, velmora::Answer::No);
+    bool done = false;
+    velmora::runCommand(prompts,
+                        [&] { done = velmora::setZonesFromText(state, opts.at("file"), prompts); });
+    const std::size_t zones = state.reference.zonePairs().size();
+    velmora::shutdown(state);
+    if (!done || prompts.complained()) return 1;
+    std::printf("%zu zones\n", zones);
+    return 0;
+}
+
+int writeTable(const Options& opts, velmora::AppState&) {
+    if (!opts.count("file") || !opts.count("table"))
+        return usageError("write-table needs --file and --table");
+    velmora::CliPrompts prompts({opts.at("table")},
+                                opts.count("append") ? velmora::Answer::No : velmora::Answer::Yes);
+    bool done = false;
+    velmora::runCommand(
+        prompts, [&] { done = velmora::writeSubstitutionTableFromText(opts.at("file"), prompts); });
+    return done && !prompts.complained() ? 0 : 1;
+}
+
 int run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--version") {
@@ -151,12 +215,21 @@ int run(int argc, char** argv) {
         {"update", {"table"}, {}, updateOwnLog},
         {"update-from", {"table", "log"}, {}, updateFrom},
         {"count", {"table", "filter"}, {}, count},
+        {"import-codes", {"file"}, {}, importCodes},
+        {"set-zones", {"file"}, {}, setZones},
+        {"write-table", {"file", "table"}, {"append"}, writeTable},
     };
     for (const Command& c : commands) {
         if (command != c.name) continue;
         std::string error;
-        const Options opts = parseOptions(argc, argv, c.valued, c.flags, error);
+        Options opts = parseOptions(argc, argv, c.valued, c.flags, error);
         if (!error.empty()) return usageError(error);
+        // Files are named as the shell's current folder sees them; start-up moves to the
+        // installation folder.
+        for (auto& [name, value] : opts) {
+            if (c.valued.count(name) && !value.empty())
+                value = std::filesystem::absolute(value).string();
+        }
         velmora::AppState state;
         velmora::applySystemFormats(state, velmora::formatsOf(QLocale::system()));
         return c.run(opts, state);

@@ -11,7 +11,6 @@
 #include "platform/install_folder.h"
 #include "platform/system_formats.h"
 #include "substitution/binding_slots.h"
-#include "tariff/prefix_list.h"
 #include "tariff/reference_data.h"
 #include "templates/template_model.h"
 
@@ -38,16 +37,12 @@ struct AppState {
     /// The three binding slots; they belong to the run, not to a call database.
     BindingSlots bindings;
     /// The phone code and zone tables, the prefix list, the phone code cache and the local
-    /// call cost.
+    /// call cost. Empty, with no paths known, when start-up found no settings key; empty
+    /// lists and closed tables when the prefix file could not be read.
     ReferenceData reference{SystemFormats{}, &today};
-    /// Absent when start-up found no settings key, empty when the prefix file could not be
-    /// read; commands that need it check.
-    std::optional<std::vector<CCodes>> prefixList;
     /// Folder of the "LogFile" alias under which call tables are opened; absent before
     /// start-up registered it.
     std::optional<std::string> logFileAlias;
-    double localCallCost = 0;
-    double totalCost = 0;
     /// The call count label of the main window.
     std::string callCountLabel = "0 Звонков";
 };

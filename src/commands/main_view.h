@@ -15,6 +15,9 @@ public:
     virtual void setFilterBarShown(bool shown) = 0;
     /// A binding was made, or one was removed and `anyBound` says whether others are left.
     virtual void setBindingsState(bool anyBound) = 0;
+    /// The bindings changed: each slot shows its substituted column in place of its source
+    /// column while bound, and the substituted texts are shown anew.
+    virtual void showBindings() = 0;
     /// Shows "<count> Звонков" in the call count label.
     virtual void setCallCount(long long count) = 0;
     /// Sets the grid's scroll range after a database was opened (true) or closed (false).

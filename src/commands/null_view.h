@@ -12,6 +12,7 @@ public:
     void enterNoDatabaseState() override {}
     void setFilterBarShown(bool) override {}
     void setBindingsState(bool) override {}
+    void showBindings() override {}
     void setCallCount(long long count) override { m_callCount = count; }
     void updateScrollRange(bool) override {}
     void showCallTable() override {}

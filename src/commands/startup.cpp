@@ -1,9 +1,6 @@
 #include "commands/startup.h"
 
 #include <filesystem>
-#include <new>
-
-#include "platform/text_file.h"
 
 namespace velmora {
 
@@ -31,25 +28,12 @@ StartupOutcome runStartup(AppState& state, const SettingsStore& settings,
     state.filter = FilterState{};
     state.callCountLabel = "0 Звонков";
     state.bindings = BindingSlots{};
-    state.prefixList.emplace();
 
-    const std::string prefixPath =
-        state.installFolder.path(Subfolder::TelCodes, "Country_Codes.txt");
-    std::optional<std::string> bytes;
-    try {
-        bytes = readWholeFile(prefixPath);
-    } catch (const std::bad_alloc&) {
-        prompts.message("Невозможно выделить память!", "Сообщение");
-        return StartupOutcome::PrefixFileUnreadable;
-    }
-    if (!bytes) {
-        prompts.message("Файл " + prefixPath + " не найден!", "Сообщение");
-        return StartupOutcome::PrefixFileMissing;
-    }
-    state.prefixList = parsePrefixList(*bytes);
+    const ReferenceStartup reference =
+        loadReferenceData(state.reference, state.installFolder, prompts);
+    if (reference.prefixesTooLarge) return StartupOutcome::PrefixFileUnreadable;
+    if (!reference.prefixesLoaded) return StartupOutcome::PrefixFileMissing;
     registerLogFileAlias(state, "");
-    state.localCallCost = 0;
-    state.totalCost = 0;
     return StartupOutcome::Complete;
 }
 
@@ -59,7 +43,8 @@ void registerLogFileAlias(AppState& state, const std::string& fileName) {
 
 void shutdown(AppState& state) {
     state.filter.Mask_Parts.clear();
-    state.prefixList.reset();
+    for (int slot = 0; slot < kSlotCount; ++slot) state.bindings.unbind(slot);
+    state.reference.close();
 }
 
 }  // namespace velmora

@@ -3,10 +3,15 @@
 #include <functional>
 
 #include "platform/install_folder.h"
+#include "platform/system_formats.h"
 
 namespace velmora {
 
-enum class WizardMode;  // templates/wizard_model.h
+enum class WizardMode;          // templates/wizard_model.h
+class SubstitutionEditorModel;  // substitution/substitution_editor_model.h
+struct EditorSaving;
+class BindingDialogModel;  // substitution/binding_dialog_model.h
+class BindingSlots;        // substitution/binding_slots.h
 class DateFilterModel;
 class TimeFilterModel;
 class RangeFilterModel;
@@ -40,6 +45,15 @@ public:
     virtual void listFilter(ListFilterModel& model, const SettleFilterDialog& settle) = 0;
     /// The mask filter dialog (TForm7).
     virtual void maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) = 0;
+    /// The key/value table editor (TForm9) over `editor`, until the person closes it; its
+    /// "ОК" writes through `saving`. The editor's outcome says how it ended.
+    virtual void substitutionEditor(SubstitutionEditorModel& editor,
+                                    const EditorSaving& saving) = 0;
+    /// The binding dialog (TForm10) over `dialog`, until the person closes it; its confirmation
+    /// binds or unbinds `bindings`, reading tables with `formats`. The dialog's outcome says how
+    /// it ended.
+    virtual void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                               const SystemFormats& formats) = 0;
 };
 
 }  // namespace velmora

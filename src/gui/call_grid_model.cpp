@@ -6,13 +6,12 @@
 
 namespace velmora {
 
-CallGridModel::CallGridModel(const CallTable& table, QObject* parent)
-    : QAbstractTableModel(parent), m_table(table) {}
+CallGridModel::CallGridModel(const CallTable& table, const BindingSlots& bindings, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table), m_cells(table, bindings) {}
 
 void CallGridModel::reload() {
     beginResetModel();
-    m_columnOf.clear();
-    for (const CallColumnDef& c : kCallColumns) m_columnOf.push_back(m_table.column(c.name));
+    m_cells.refresh();
     m_rows = static_cast<int>(m_table.rowCount());
     endResetModel();
 }
@@ -27,11 +26,9 @@ int CallGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant CallGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows) return {};
-    const int column = m_columnOf[static_cast<std::size_t>(index.column())];
-    if (column < 0 || !m_table.isOpen()) return QString();
     try {
-        return QString::fromStdString(
-            cp1251ToUtf8(m_table.displayText(static_cast<std::size_t>(index.row()), column)));
+        return QString::fromStdString(cp1251ToUtf8(m_cells.text(
+            static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column()))));
     } catch (const Error&) {
         // A table another program cut short while it is shown: the cell stays empty, and
         // the next command that reads the table reports it.

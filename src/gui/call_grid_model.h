@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <vector>
 
 #include "import/call_table.h"
+#include "substitution/binding_slots.h"
+#include "substitution/call_cells.h"
 
 namespace velmora {
 
 /// The grid's view of the call table, one grid column per call column: rows are read from
-/// the table when the grid asks for them, never copied.
+/// the table when the grid asks for them, never copied; a substituted column shows what its
+/// bound slot gives for the row.
 class CallGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit CallGridModel(const CallTable& table, QObject* parent = nullptr);
+    /// Both must outlive the model.
+    CallGridModel(const CallTable& table, const BindingSlots& bindings, QObject* parent = nullptr);
 
-    /// The table was opened, closed or changed: the grid asks again for everything.
+    /// The table was opened, closed or changed, or the bindings changed: the grid asks again
+    /// for everything.
     void reload();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -25,9 +29,8 @@ public:
 
 private:
     const CallTable& m_table;
+    CallCells m_cells;
     int m_rows = 0;
-    /// The table's column of each grid column, or -1 where the table has none yet.
-    std::vector<int> m_columnOf;
 };
 
 }  // namespace velmora

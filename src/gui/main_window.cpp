@@ -15,7 +15,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "commands/command_runner.h"
 #include "gui/call_grid_model.h"
@@ -110,7 +109,7 @@ void TForm1::buildCentralArea() {
     m_grid->setObjectName("DBGridEh1");
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_gridModel = new CallGridModel(m_state.callTable, m_grid);
+    m_gridModel = new CallGridModel(m_state.callTable, m_state.bindings, m_grid);
     m_grid->setModel(m_gridModel);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(18);
@@ -118,6 +117,8 @@ void TForm1::buildCentralArea() {
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The column widths are fixed for the old 8-point font: clip instead of eliding.
     m_grid->setTextElideMode(Qt::ElideNone);
+    // A name with blanks in it (a substituted column) stays on its one line.
+    m_grid->setWordWrap(false);
     m_grid->setStyleSheet("QTableView::item { padding: 0px 1px; }");
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -126,9 +127,10 @@ void TForm1::buildCentralArea() {
             &TForm1::DBGridEh1ColWidthsChanged);
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &TForm1::DBGridEh1ColWidthsChanged);
-    for (std::size_t i = 0; i < kCallColumns.size(); ++i) {
-        m_grid->setColumnWidth(int(i), kCallColumns[i].grid.width);
-        m_grid->setColumnHidden(int(i), !kCallColumns[i].grid.shown);
+    m_columns = gridColumns(m_state.bindings);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        m_grid->setColumnWidth(int(i), m_columns[i].width);
+        m_grid->setColumnHidden(int(i), !m_columns[i].visible);
     }
     contentLayout->addWidget(m_grid);
     m_scrollBox->setWidget(content);
@@ -189,20 +191,38 @@ void TForm1::setBindingsState(bool anyBound) {
     mirrorMenu();
 }
 
+void TForm1::showBindings() {
+    const auto columns = gridColumns(m_state.bindings);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        m_grid->setColumnHidden(column, !columns[i].visible);
+        // A substituted column coming into view takes its slot's width; a source column
+        // coming back keeps the width it had.
+        if (columns[i].visible && !m_columns[i].visible && !kCallColumns[i].substitutes.empty())
+            m_grid->setColumnWidth(column, columns[i].width);
+    }
+    m_columns = columns;
+    m_gridModel->reload();
+    if (m_scrollRangeOpen) updateScrollRange(*m_scrollRangeOpen);
+}
+
 void TForm1::setCallCount(long long count) {
     m_state.callCountLabel = std::to_string(count) + " Звонков";
     m_label2->setText(QString::fromStdString(m_state.callCountLabel));
 }
 
 void TForm1::updateScrollRange(bool databaseOpen) {
+    m_scrollRangeOpen = databaseOpen;
+    // Qt gives a hidden column the width 0, so a swapped pair counts once: the range covers
+    // the columns as shown.
     int sum = 0;
     for (int i = 0; i < m_grid->model()->columnCount(); ++i) sum += m_grid->columnWidth(i);
     m_scrollBox->widget()->setMinimumWidth(sum + (databaseOpen ? 44 : 28));
 }
 
 void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {
-    const GridLayout& c = kCallColumns[static_cast<std::size_t>(column)].grid;
-    if (!c.shown || c.maxWidth == 0) return;
+    const GridColumnState& c = m_columns[static_cast<std::size_t>(column)];
+    if (!c.visible) return;
     if (newWidth == 0) {
         // Hiding a column reports it 0 wide before it counts as hidden: widening it back
         // now would leave a hidden column taking its place. Checked once hiding is done.
@@ -212,7 +232,7 @@ void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {
         });
         return;
     }
-    const int limited = std::clamp(newWidth, c.minWidth, c.maxWidth);
+    const int limited = limitedWidth(c, newWidth);
     if (limited != newWidth) m_grid->setColumnWidth(column, limited);
 }
 
@@ -224,7 +244,10 @@ void TForm1::N7Click() {
 }
 
 void TForm1::FormClose() {
-    runCommand(m_prompts, [&] { m_state.callTable.close(); });
+    runCommand(m_prompts, [&] {
+        shutdown(m_state);
+        m_state.callTable.close();
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
+#include <optional>
 
 #include "commands/app_state.h"
 #include "commands/apply_filter.h"
@@ -10,6 +12,7 @@
 #include "commands/windows.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "substitution/grid_columns.h"
 
 class QAction;
 class QLabel;
@@ -49,6 +52,7 @@ public:
     void enterNoDatabaseState() override;
     void setFilterBarShown(bool shown) override;
     void setBindingsState(bool anyBound) override;
+    void showBindings() override;
     void setCallCount(long long count) override;
     void updateScrollRange(bool databaseOpen) override;
     void showCallTable() override;
@@ -80,9 +84,17 @@ private slots:
     /// The grid's column widths changed: the filter bar's lists follow them.
     void DBGridEh1ColWidthsChanged();
 
-    // main_window_substitution.cpp: N6, N10, N12, N11
+    // main_window_substitution.cpp
+    void N6Click();
+    void N10Click();
+    void N12Click();
+    void N11Click();
 
-    // main_window_tariff.cpp: N26, N29, N27, N28, N25, N30
+    // main_window_reference_data.cpp
+    void N26Click();
+    void N27Click();
+
+    // main_window_tariff.cpp: N29, N28, N25, N30
 
     // main_window_output.cpp: N21, N22, CSV1
 
@@ -101,6 +113,10 @@ private:
     Windows& m_windows;
     MainMenuModel m_menu;
     StartupOutcome m_startupOutcome = StartupOutcome::Complete;
+    /// The grid's columns as last shown: what the bindings laid out.
+    std::array<GridColumnState, kCallColumns.size()> m_columns{};
+    /// Whether the scroll range was last set for an open database; unset before the first.
+    std::optional<bool> m_scrollRangeOpen;
     FilterWait m_filterWait = waitOneSecond;
     QScrollArea* m_scrollBox = nullptr;
     FilterBarPanel* m_panel1 = nullptr;

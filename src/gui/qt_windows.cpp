@@ -1,9 +1,11 @@
 #include "gui/qt_windows.h"
 
+#include "gui/binding_dialog.h"
 #include "gui/date_filter_dialog.h"
 #include "gui/list_filter_dialog.h"
 #include "gui/mask_filter_dialog.h"
 #include "gui/range_filter_dialog.h"
+#include "gui/substitution_editor.h"
 #include "gui/template_wizard.h"
 #include "gui/time_filter_dialog.h"
 
@@ -40,6 +42,17 @@ void QtWindows::listFilter(ListFilterModel& model, const SettleFilterDialog& set
 
 void QtWindows::maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) {
     run<TForm7>(model, settle);
+}
+
+void QtWindows::substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) {
+    TForm9 window(editor, saving, m_prompts, m_parent);
+    window.exec();
+}
+
+void QtWindows::bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                              const SystemFormats& formats) {
+    TForm10 window(dialog, bindings, formats, m_prompts, m_parent);
+    window.exec();
 }
 
 }  // namespace velmora

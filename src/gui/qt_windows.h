@@ -22,6 +22,9 @@ public:
     void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;
     void listFilter(ListFilterModel& model, const SettleFilterDialog& settle) override;
     void maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) override;
+    void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
+    void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                       const SystemFormats& formats) override;
 
 private:
     /// Runs a dialog of type Dialog over `model` modally.

@@ -22,6 +22,10 @@ const char* BindingDialogModel::caption() const {
     return m_mode == Mode::Bind ? "Привязка таблицы замены" : "Отмена привязки таблицы замены";
 }
 
+BindingDialogView BindingDialogModel::view() const {
+    return {caption(), items(), m_chosen, m_path, pathEnabled(), confirmCaption(), m_outcome};
+}
+
 std::vector<std::string> BindingDialogModel::items() const {
     std::vector<std::string> out;
     for (int slot : m_slots)
@@ -52,6 +56,7 @@ bool BindingDialogModel::confirm(Prompts& prompts, BindingSlots& slots,
                                  const SystemFormats& formats) {
     if (m_mode == Mode::Unbind) {
         if (m_chosen >= 0) slots.unbind(m_slots[static_cast<std::size_t>(m_chosen)]);
+        m_outcome = BindingOutcome::Confirmed;
         return true;
     }
     if (m_path.empty() || m_chosen < 0) {
@@ -64,6 +69,7 @@ bool BindingDialogModel::confirm(Prompts& prompts, BindingSlots& slots,
         prompts.message(std::string("Таблица замены не привязана: ") + e.what(), "Message");
         return false;
     }
+    m_outcome = BindingOutcome::Confirmed;
     return true;
 }
 

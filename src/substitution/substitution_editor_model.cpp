@@ -42,6 +42,19 @@ const char* SubstitutionEditorModel::valueTitle() const {
     return m_mode == EditorMode::Zones ? "Коофициент" : "Заменяющая строка";
 }
 
+SubstitutionEditorView SubstitutionEditorModel::view() const {
+    SubstitutionEditorView v;
+    v.caption = caption();
+    v.keyTitle = keyTitle();
+    v.valueTitle = valueTitle();
+    for (int row = 1; row <= rowCount(); ++row)
+        v.rows.push_back({cp1251ToUtf8(key(row)), cp1251ToUtf8(value(row))});
+    v.selectedRow = m_selected;
+    v.deleteEnabled = m_deleteEnabled;
+    v.outcome = m_outcome;
+    return v;
+}
+
 std::vector<KeyValue> SubstitutionEditorModel::pairs() const {
     std::vector<KeyValue> out;
     out.reserve(m_lines.size());
@@ -75,6 +88,7 @@ void SubstitutionEditorModel::add() {
 }
 
 void SubstitutionEditorModel::remove() {
+    if (!m_deleteEnabled) return;
     if (rowCount() == 1 && m_selected == 1) m_deleteEnabled = false;
     if (m_lines.empty()) return;
     const int row = m_selected;
@@ -113,8 +127,19 @@ bool SubstitutionEditorModel::isEmptyTable() const {
     return m_lines.empty() || (m_lines.size() == 1 && m_lines.front() == "=");
 }
 
+bool SubstitutionEditorModel::confirm(Prompts& prompts, const EditorSaving& saving) {
+    return confirm(prompts, saving.today, saving.writeZones);
+}
+
 bool SubstitutionEditorModel::confirm(Prompts& prompts, const TodayFn& today,
                                       const ZonesWriter& writeZones) {
+    const bool closes = save(prompts, today, writeZones);
+    if (closes) m_outcome = EditorOutcome::Saved;
+    return closes;
+}
+
+bool SubstitutionEditorModel::save(Prompts& prompts, const TodayFn& today,
+                                   const ZonesWriter& writeZones) {
     if (isEmptyTable()) {
         prompts.message("Таблица пуста!", "Сообщение");
         return false;

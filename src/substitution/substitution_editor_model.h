@@ -21,14 +21,40 @@ enum class EditorMode {
     Zones,
 };
 
+/// The zones-mode confirmation: rewrites the zone table with the pairs and says whether it did
+/// (the editor then closes). Throws Error when the table cannot be written.
+using ZonesWriter = std::function<bool(const std::vector<KeyValue>& pairs)>;
+
+/// What the editor's "ОК" writes with: the date the written tables carry, and in zones mode
+/// the zone table's confirmation.
+struct EditorSaving {
+    TodayFn today;
+    ZonesWriter writeZones;
+};
+
+/// How the editor ended; Open while it is at work.
+enum class EditorOutcome { Open, Saved, Cancelled };
+
+/// Everything the editor window shows (texts UTF-8).
+struct SubstitutionEditorView {
+    std::string caption;
+    std::string keyTitle;
+    std::string valueTitle;
+    /// One entry per grid row: the key and value it shows.
+    std::vector<KeyValue> rows;
+    /// The current grid row, from 1.
+    int selectedRow = 1;
+    bool deleteEnabled = false;  ///< Button2 "Удалить..."
+    EditorOutcome outcome = EditorOutcome::Open;
+    friend bool operator==(const SubstitutionEditorView&, const SubstitutionEditorView&) = default;
+};
+
 /// The rules of the key/value table editor `TForm9`: its pairs (each held as one line, the
 /// key, "=", the value), the selected grid row, "Добавить...", "Удалить...", keys kept
 /// unique as they are typed, and the confirmation. Rows are numbered from 1; texts are cp1251.
 class SubstitutionEditorModel {
 public:
-    /// The zones-mode confirmation: rewrites the zone table with the pairs and says whether
-    /// it did (the editor then closes). Throws Error when the table cannot be written.
-    using ZonesWriter = std::function<bool(const std::vector<KeyValue>& pairs)>;
+    using ZonesWriter = velmora::ZonesWriter;
 
     /// A new editor with its one empty pair.
     explicit SubstitutionEditorModel(EditorMode mode);
@@ -36,6 +62,10 @@ public:
     SubstitutionEditorModel(EditorMode mode, const std::vector<KeyValue>& rows);
 
     EditorMode mode() const { return m_mode; }
+    /// What the window shows now.
+    SubstitutionEditorView view() const;
+    /// How the editor ended; Open while it is at work.
+    EditorOutcome outcome() const { return m_outcome; }
     /// "Создание таблицы", "Редактирование таблицы" or "Редактирование таблицы зон".
     const char* caption() const;
     /// Title of the key column: "Заменяемая строка", or "Номер зоны" in zones mode.
@@ -66,7 +96,8 @@ public:
     /// happens while the editor holds no pair.
     void add();
     /// "Удалить...": deletes the selected row's pair; deleting the last row selects the row
-    /// above it. Deleting from a grid of one row disables "Удалить...".
+    /// above it. Deleting from a grid of one row disables "Удалить...". Nothing happens while
+    /// "Удалить..." is disabled.
     void remove();
 
     /// A key typed into a row. Refused, with a message, when another row holds that key (as it
@@ -79,10 +110,15 @@ public:
     /// "ОК". Refuses an empty table. Zones mode hands the pairs to `writeZones`; the other
     /// modes ask for a file (an existing one is replaced after "Yes", appended to after "No")
     /// and write the pairs there, dated by `today`. Errors are shown and keep the editor open.
-    /// Returns whether the editor closes.
+    /// Returns whether the editor closes; it is then Saved.
     bool confirm(Prompts& prompts, const TodayFn& today, const ZonesWriter& writeZones = {});
+    /// "ОК" with what `saving` holds.
+    bool confirm(Prompts& prompts, const EditorSaving& saving);
+    /// "Отмена" or the window's close box: nothing is written.
+    void cancel() { m_outcome = EditorOutcome::Cancelled; }
 
 private:
+    bool save(Prompts& prompts, const TodayFn& today, const ZonesWriter& writeZones);
     bool isEmptyTable() const;
     std::string& lineOf(int row);
 
@@ -90,6 +126,7 @@ private:
     std::vector<std::string> m_lines;
     int m_selected = 1;
     bool m_deleteEnabled;
+    EditorOutcome m_outcome = EditorOutcome::Open;
 };
 
 }  // namespace velmora

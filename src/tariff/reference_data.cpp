@@ -86,6 +86,7 @@ ReferenceStartup loadReferenceData(ReferenceData& data, const InstallFolder& fol
         bytes = readWholeFile(data.paths().prefixes);
     } catch (const std::bad_alloc&) {
         prompts.message("Невозможно выделить память!", kCaption);
+        result.prefixesTooLarge = true;
         return result;
     }
     if (!bytes) {

@@ -80,6 +80,8 @@ struct ReferenceStartup {
     /// The prefix file was read. When not, a message was shown and nothing else was loaded:
     /// the start-up sequence stops there.
     bool prefixesLoaded = false;
+    /// The prefix file was there but did not fit in memory ("Невозможно выделить память!").
+    bool prefixesTooLarge = false;
     /// The phone code table could not be opened; an empty one took its place (the old file,
     /// if any, kept beside it as "Codes.dbf.bad").
     bool codesRecreated = false;

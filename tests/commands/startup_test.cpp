@@ -4,8 +4,11 @@
 
 #include <filesystem>
 
+#include "dbase/table.h"
+#include "substitution/substitution_table.h"
 #include "support/current_folder.h"
 #include "support/fake_settings.h"
+#include "support/reference_install.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -25,9 +28,14 @@ protected:
     }();
 };
 
+const char* const kDamaged =
+    "Таблица телефонных кодов повреждена. Необходимо обновление этой таблицы путем "
+    "импортирования данных из текстового файла. ";
+
 TEST_F(StartupTest, CompleteInstallation) {
-    dir.write("Tel_Codes/Country_Codes.txt", "8;10;");
+    test::installReference(dir, "8;10;", "495;Moscow;1\r\n4955;Zelenograd;5\r\n", {{"1", "2,5"}});
     state.filter.Col_Filter[3] = "left over";
+    state.reference.setLocalCallCost(4);
 
     EXPECT_EQ(runStartup(state, test::FakeSettings(dir.path()), formats, prompts),
               StartupOutcome::Complete);
@@ -35,8 +43,13 @@ TEST_F(StartupTest, CompleteInstallation) {
     EXPECT_TRUE(state.installed);
     EXPECT_EQ(state.installFolder.path(Subfolder::Atc), dir.path() + "/ATC");
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir.path()));
-    ASSERT_TRUE(state.prefixList);
-    EXPECT_EQ(*state.prefixList, (std::vector<CCodes>{{"8"}, {"10"}}));
+    EXPECT_EQ(state.reference.prefixes(), (std::vector<CCodes>{{"8"}, {"10"}}));
+    EXPECT_TRUE(state.reference.codes().isOpen());
+    EXPECT_TRUE(state.reference.zones().isOpen());
+    EXPECT_EQ(
+        state.reference.phoneCodes(),
+        (std::vector<TnCodes>{{"495", "Moscow", "1", "2,5"}, {"4955", "Zelenograd", "5", ""}}));
+    EXPECT_EQ(state.reference.localCallCost(), 0);
     EXPECT_EQ(state.logFileAlias, "");
     EXPECT_EQ(state.filter.Col_Filter[3], "");
     EXPECT_EQ(state.timeSeparator, '.');
@@ -53,15 +66,19 @@ TEST_F(StartupTest, MissingSettingsKeyStopsBeforeEverything) {
 
     EXPECT_FALSE(state.installed);
     EXPECT_EQ(state.installFolder.root(), "");
-    EXPECT_FALSE(state.prefixList);
+    EXPECT_FALSE(state.reference.paths().known());
+    EXPECT_TRUE(state.reference.prefixes().empty());
+    EXPECT_FALSE(state.reference.codes().isOpen());
     EXPECT_FALSE(state.logFileAlias);
-    // the exit command copes with the lists that were never made
+    // the exit command copes with what was never loaded
     shutdown(state);
-    EXPECT_FALSE(state.prefixList);
+    EXPECT_TRUE(state.reference.prefixes().empty());
 }
 
 TEST_F(StartupTest, MissingPrefixFileNamesItsFullPath) {
+    test::installReference(dir, "", "495;Moscow;1\n", {{"1", "2"}});
     const std::string path = dir.path() + "/Tel_Codes/Country_Codes.txt";
+    std::filesystem::remove(path);
     prompts.expectMessage("Файл " + path + " не найден!", "Сообщение");
 
     EXPECT_EQ(runStartup(state, test::FakeSettings(dir.path()), formats, prompts),
@@ -70,8 +87,11 @@ TEST_F(StartupTest, MissingPrefixFileNamesItsFullPath) {
     // steps up to the prefix file are done, nothing after it
     EXPECT_TRUE(state.installed);
     EXPECT_EQ(state.callCountLabel, "0 Звонков");
-    ASSERT_TRUE(state.prefixList);
-    EXPECT_TRUE(state.prefixList->empty());
+    EXPECT_TRUE(state.reference.paths().known());
+    EXPECT_TRUE(state.reference.prefixes().empty());
+    EXPECT_FALSE(state.reference.codes().isOpen());
+    EXPECT_FALSE(state.reference.zones().isOpen());
+    EXPECT_TRUE(state.reference.phoneCodes().empty());
     EXPECT_FALSE(state.logFileAlias);
 }
 
@@ -79,6 +99,61 @@ TEST_F(StartupTest, EmptyPathValueStillReadsUnderTheGivenRoot) {
     prompts.expectMessage("Файл /Tel_Codes/Country_Codes.txt не найден!", "Сообщение");
     EXPECT_EQ(runStartup(state, test::FakeSettings(""), formats, prompts),
               StartupOutcome::PrefixFileMissing);
+}
+
+// A damaged reference table is shown and recovered from; the sequence goes on to the cache,
+// the costs and the alias.
+TEST_F(StartupTest, ReferenceTablesThatCannotBeOpenedAreShownAndStartupCompletes) {
+    struct Case {
+        const char* what;
+        const char* damage;  // the file made unreadable
+        std::string message;
+        std::vector<TnCodes> cache;
+    };
+    const std::vector<Case> cases = {
+        {"phone code table damaged", "Tel_Codes/Codes.dbf", kDamaged, {}},
+        {"zone table damaged",
+         "Tel_Codes/Indexes.dbf",
+         "Таблица зон не открыта: Файл " + dir.file("Tel_Codes/Indexes.dbf") +
+             " не является таблицей dBASE. Таблица телефонных кодов сохранена, но коэффициенты "
+             "зон будут пустыми, пока таблица зон не будет задана командой \"Таблица зон и "
+             "коофициентов...\".",
+         {{"495", "Moscow", "1", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppState fresh;
+        test::installReference(dir, "8;", "495;Moscow;1\n", {{"1", "2"}});
+        dir.write(c.damage, "not a table");
+        prompts.expectMessage(c.message, "Сообщение");
+
+        EXPECT_EQ(runStartup(fresh, test::FakeSettings(dir.path()), formats, prompts),
+                  StartupOutcome::Complete);
+
+        prompts.verifyAllShown();
+        EXPECT_TRUE(fresh.reference.codes().isOpen());
+        EXPECT_EQ(fresh.reference.phoneCodes(), c.cache);
+        EXPECT_EQ(fresh.reference.prefixes(), (std::vector<CCodes>{{"8"}}));
+        EXPECT_EQ(fresh.logFileAlias, "");
+        std::filesystem::remove(dir.file("Tel_Codes/Codes.dbf.bad"));
+    }
+}
+
+TEST_F(StartupTest, ExitClosesTheReferenceTablesAndForgetsTheBindings) {
+    test::installReference(dir, "8;", "495;Moscow;1\n", {{"1", "2"}});
+    const std::string slotTable = dir.file("names.dbf");
+    writePairs(slotTable, {{"101", "Accounts"}}, PairWrite::Replace, test::fixedToday);
+    runStartup(state, test::FakeSettings(dir.path()), formats, prompts);
+    state.bindings.bind(0, slotTable);
+
+    shutdown(state);
+    shutdown(state);  // the window's closing after "Выход" runs it again
+
+    EXPECT_FALSE(state.bindings.anyBound());
+    EXPECT_FALSE(state.reference.codes().isOpen());
+    EXPECT_FALSE(state.reference.zones().isOpen());
+    EXPECT_TRUE(state.reference.prefixes().empty());
+    EXPECT_TRUE(state.reference.phoneCodes().empty());
 }
 
 // The GUI's start-up and the CLI both begin here: conversions, the application's time

@@ -18,6 +18,7 @@
 #include "gui/support/widget_input.h"
 #include "support/current_folder.h"
 #include "support/fake_settings.h"
+#include "support/reference_install.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
@@ -46,7 +47,7 @@ struct Setup {
 
     Setup() {
         InstallFolder(dir.path()).createAll();
-        dir.write("Tel_Codes/Country_Codes.txt", "8;");
+        test::installReference(dir, "8;", "495;Moscow;1\n", {{"1", "2"}});
         const std::string atc = dir.write("ATC/a.atc", kTemplate);
         const std::string log = dir.write("Logs/a.log", kLog);
         window = std::make_unique<TForm1>(test::FakeSettings(dir.path()), SystemFormats{}, prompts,

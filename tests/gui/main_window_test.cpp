@@ -12,8 +12,14 @@
 #include "dbase/table.h"
 #include "gui/main_window.h"
 #include "gui/support/qt_test_support.h"
+#include "platform/codepage.h"
+#include "substitution/binding_dialog_model.h"
+#include "substitution/substitution_editor_model.h"
+#include "substitution/substitution_table.h"
 #include "support/current_folder.h"
 #include "support/fake_settings.h"
+#include "support/fixed_today.h"
+#include "support/reference_install.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
@@ -35,9 +41,10 @@ struct Setup {
         window = std::make_unique<TForm1>(settings, SystemFormats{}, prompts, windows);
         return *window;
     }
-    /// Installed in dir, with `prefixes` as the prefix file.
+    /// Installed in dir, with `prefixes` as the prefix file and a small phone code and zone
+    /// table.
     TForm1& startInstalled(std::string_view prefixes = "") {
-        dir.write("Tel_Codes/Country_Codes.txt", prefixes);
+        test::installReference(dir, prefixes, "495;Moscow;1\n", {{"1", "2"}});
         return start(test::FakeSettings(dir.path()));
     }
 };
@@ -80,7 +87,7 @@ private slots:
             "Программа установлена некорректно! Пожалуйста переустановите программу", "Сообщение");
         TForm1& w = s().start(test::FakeSettings());
         QCOMPARE(w.startupOutcome(), StartupOutcome::NotInstalled);
-        QVERIFY(!w.state().prefixList);
+        QVERIFY(!w.state().reference.paths().known());
         w.show();
         w.action("N7")->trigger();
         QVERIFY(!w.isVisible());
@@ -215,6 +222,95 @@ private slots:
         s().windows.verifyAllShown();
         QCOMPARE(s().windows.opened.size(), std::size_t{2});
         QCOMPARE(folder, s().dir.path());
+    }
+
+    // A binding swaps the substituted column in place of its source with the slot's width,
+    // shows the slot's texts, outlasts closing and opening the database and is undone by
+    // "Отменить привязку...".
+    void bindingSwapsTheGridColumns() {
+        test::TempDir& dir = s().dir;
+        const std::string atc = dir.write("ATC/a.atc", "0\n8\n1\n1\n.DD.MM.YY\n9\n3\n4\n0\n");
+        const std::string log = dir.write("Logs/a.log", "15.03.03 101\r\n16.03.03 102\r\n");
+        const std::string names = dir.file("names.dbf");
+        writePairs(names, {{"101", utf8ToCp1251("Бухгалтерия")}}, PairWrite::Replace,
+                   test::fixedToday);
+        InstallFolder(dir.path()).createAll();
+        const std::string table = dir.file("Bases/calls.dbf");
+        TForm1& w = s().startInstalled();
+        test::ScriptedPrompts& prompts = s().prompts;
+        test::ScriptedWindows& windows = s().windows;
+        auto* grid = w.findChild<QTableView*>("DBGridEh1");
+        auto* range = w.findChild<QScrollArea*>("ScrollBox1")->widget();
+        QVERIFY(!enabled(w, "N12") && !enabled(w, "N11"));
+
+        prompts.expectSaveFile(table).expectOpenFile(atc).expectOpenFile(log);
+        w.action("N2")->trigger();
+        QVERIFY(enabled(w, "N12"));
+        grid->setColumnWidth(3, 110);  // the source column's own width, kept while hidden
+        w.updateScrollRange(true);
+        const int rangeBefore = range->minimumWidth();
+
+        windows.expectBindingDialog(false, [&](BindingDialogModel& dialog, BindingSlots& bindings,
+                                               const SystemFormats& formats) {
+            dialog.chooseItem(0);
+            dialog.setTablePath(names);
+            dialog.confirm(prompts, bindings, formats);
+        });
+        w.action("N12")->trigger();
+        windows.verifyAllShown();
+        QVERIFY(enabled(w, "N11"));
+        QVERIFY(grid->isColumnHidden(3));
+        QVERIFY(!grid->isColumnHidden(4));
+        QCOMPARE(grid->columnWidth(4), 99);
+        QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("Бухгалтерия"));
+        QCOMPARE(grid->model()->index(1, 4).data().toString(), QString());
+        // The range covers the columns as shown: the slot's 99 in place of the source's 110.
+        QCOMPARE(range->minimumWidth(), rangeBefore - 11);
+        grid->setColumnWidth(4, 40);  // the slot's width is the substituted column's minimum
+        QCOMPARE(grid->columnWidth(4), 99);
+        grid->setColumnWidth(4, 150);  // and it has no maximum
+        QCOMPARE(grid->columnWidth(4), 150);
+
+        w.action("N4")->trigger();
+        QVERIFY(enabled(w, "N11"));
+        prompts.expectOpenFile(table);
+        w.action("N3")->trigger();
+        QVERIFY(grid->isColumnHidden(3));
+        QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("Бухгалтерия"));
+
+        windows.expectBindingDialog(true, [&](BindingDialogModel& dialog, BindingSlots& bindings,
+                                              const SystemFormats& formats) {
+            dialog.chooseItem(0);
+            dialog.confirm(prompts, bindings, formats);
+        });
+        w.action("N11")->trigger();
+        QVERIFY(!enabled(w, "N11"));
+        QVERIFY(!grid->isColumnHidden(3));
+        QVERIFY(grid->isColumnHidden(4));
+        QCOMPARE(grid->columnWidth(3), 110);
+        QCOMPARE(range->minimumWidth(), rangeBefore);
+        prompts.verifyAllShown();
+    }
+
+    // The other commands of this menu and the reference data's editors open their windows
+    // through the port, in their modes.
+    void tableCommandsOpenTheirWindows() {
+        TForm1& w = s().startInstalled();
+        std::vector<KeyValue> zones;
+        s().windows.expectSubstitutionEditor(EditorMode::NewTable)
+            .expectSubstitutionEditor(EditorMode::Zones,
+                                      [&](SubstitutionEditorModel& editor, const EditorSaving&) {
+                                          zones = editor.pairs();
+                                      });
+        w.action("N6")->trigger();
+        s().prompts.expectOpenFile(std::nullopt);
+        w.action("N10")->trigger();  // no table chosen: no window
+        w.action("N27")->trigger();
+        s().prompts.expectOpenFile(std::nullopt);
+        w.action("N26")->trigger();
+        s().windows.verifyAllShown();
+        s().prompts.verifyAllShown();
+        QCOMPARE(zones, (std::vector<KeyValue>{{"1", "2"}}));
     }
 
     void columnWidthsStayWithinTheirLimits() {

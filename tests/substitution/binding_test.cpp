@@ -142,6 +142,34 @@ TEST_F(BindingTest, DialogModes) {
     }
 }
 
+TEST_F(BindingTest, TheViewFollowsTheEventsAndTheOutcome) {
+    slots.bind(2, lines);
+    BindingDialogModel unbind = BindingDialogModel::forUnbinding(slots);
+    unbind.setTablePath("ignored.dbf");  // Edit1 is disabled in unbind mode
+    unbind.chooseItem(0);
+    EXPECT_EQ(unbind.view(), (BindingDialogView{"Отмена привязки таблицы замены",
+                                                {"Телефонный номер"},
+                                                0,
+                                                "",
+                                                false,
+                                                "OK",
+                                                BindingOutcome::Open}));
+    EXPECT_TRUE(unbind.confirm(prompts, slots));
+    EXPECT_EQ(unbind.outcome(), BindingOutcome::Confirmed);
+
+    BindingDialogModel bind = BindingDialogModel::forBinding();
+    bind.chooseItem(5);  // no such item: nothing chosen
+    bind.setTablePath(departments);
+    EXPECT_EQ(bind.view().chosenItem, -1);
+    EXPECT_EQ(bind.view().tablePath, departments);
+    prompts.expectMessage("Введены не все параметры привязки!", "Message");
+    EXPECT_FALSE(bind.confirm(prompts, slots));
+    EXPECT_EQ(bind.outcome(), BindingOutcome::Open);
+    bind.cancel();
+    EXPECT_EQ(bind.outcome(), BindingOutcome::Cancelled);
+    EXPECT_FALSE(slots.anyBound());
+}
+
 TEST_F(BindingTest, BindingNeedsAFieldAndATable) {
     struct Case {
         const char* what;

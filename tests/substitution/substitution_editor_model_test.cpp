@@ -156,6 +156,31 @@ TEST(SubstitutionEditor, AKeyAnotherRowHoldsIsRefused) {
     }
 }
 
+TEST(SubstitutionEditor, TheViewShowsRowsInUtf8AndDisabledDeleteDoesNothing) {
+    SubstitutionEditorModel editor(EditorMode::NewTable);
+    SubstitutionEditorView expected;
+    expected.caption = "Создание таблицы";
+    expected.keyTitle = "Заменяемая строка";
+    expected.valueTitle = "Заменяющая строка";
+    expected.rows = {{"", ""}};
+    EXPECT_EQ(editor.view(), expected);
+
+    editor.remove();  // "Удалить..." is disabled in a fresh new table
+    EXPECT_EQ(editor.view(), expected);
+
+    test::ScriptedPrompts prompts;
+    EXPECT_TRUE(editor.setKey(1, "101", prompts));
+    editor.setValue(1, utf8ToCp1251("Бухгалтерия"));
+    editor.add();
+    expected.rows = {{"101", "Бухгалтерия"}, {"", ""}};
+    expected.selectedRow = 2;
+    expected.deleteEnabled = true;
+    EXPECT_EQ(editor.view(), expected);
+
+    editor.cancel();
+    EXPECT_EQ(editor.view().outcome, EditorOutcome::Cancelled);
+}
+
 class EditorConfirmTest : public ::testing::Test {
 protected:
     SubstitutionEditorModel threePairs(EditorMode mode = EditorMode::OpenTable) {
@@ -204,6 +229,7 @@ TEST_F(EditorConfirmTest, ANewFileGetsThePairsSplitAtTheirFirstEqualsSign) {
     EXPECT_TRUE(choice.overwritePrompt);
     EXPECT_EQ(readBack(), (std::vector<std::vector<std::string>>{
                               {"101", "Бухгалтерия"}, {"102", "Склад"}, {"a", "b=c"}}));
+    EXPECT_EQ(editor.outcome(), EditorOutcome::Saved);
 }
 
 TEST_F(EditorConfirmTest, CancellingTheFileChoiceKeepsTheEditorOpen) {
@@ -211,8 +237,9 @@ TEST_F(EditorConfirmTest, CancellingTheFileChoiceKeepsTheEditorOpen) {
     prompts.expectSaveFile(std::nullopt);
     EXPECT_FALSE(editor.confirm(prompts, test::fixedToday));
     prompts.expectSaveFile("");
-    EXPECT_FALSE(editor.confirm(prompts, test::fixedToday));
+    EXPECT_FALSE(editor.confirm(prompts, EditorSaving{test::fixedToday, {}}));
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(editor.outcome(), EditorOutcome::Open);
 }
 
 TEST_F(EditorConfirmTest, AnExistingTableIsReplacedOnYesAndAppendedToOnNo) {

@@ -16,6 +16,7 @@ public:
     }
     void setFilterBarShown(bool shown) override { filterBarShown = shown; }
     void setBindingsState(bool anyBound) override { bindings = anyBound; }
+    void showBindings() override { ++bindingsShown; }
     void setCallCount(long long n) override { count = n; }
     void updateScrollRange(bool open) override { scrollRangeOpen = open; }
     void showCallTable() override { ++shown; }
@@ -23,6 +24,8 @@ public:
     bool databaseOpen = false;
     bool filterBarShown = false;
     std::optional<bool> bindings;
+    /// How many times the grid was told to show the bindings anew.
+    int bindingsShown = 0;
     long long count = -1;
     std::optional<bool> scrollRangeOpen;
     /// How many times the grid was told to show the table anew.

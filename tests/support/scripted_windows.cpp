@@ -2,6 +2,7 @@
 
 #include "filter/list_filter_model.h"
 #include "filter/time_filter_model.h"
+#include "substitution/binding_dialog_model.h"
 #include "support/scripted_prompts.h"
 #include "templates/wizard_model.h"
 
@@ -11,6 +12,22 @@ namespace {
 std::string wizardName(WizardMode mode) {
     return mode == WizardMode::NewTemplate ? "template wizard (new template)"
                                            : "template wizard (edit template)";
+}
+
+std::string editorName(EditorMode mode) {
+    switch (mode) {
+        case EditorMode::NewTable:
+            return "substitution editor (new table)";
+        case EditorMode::OpenTable:
+            return "substitution editor (open table)";
+        case EditorMode::Zones:
+            return "substitution editor (zones)";
+    }
+    return "substitution editor";
+}
+
+std::string bindingName(bool unbind) {
+    return unbind ? "binding dialog (unbind)" : "binding dialog (bind)";
 }
 
 void fail(const std::string& what) { ScriptedPrompts::failureReporter()(what); }
@@ -56,6 +73,15 @@ ScriptedWindows& ScriptedWindows::expectListFilter(bool prefixes,
 
 ScriptedWindows& ScriptedWindows::expectMaskFilter(FilterWork<MaskFilterModel> work) {
     return expect("mask filter", anyWork(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectSubstitutionEditor(EditorMode mode,
+                                                           SubstitutionEditorWork work) {
+    return expect(editorName(mode), anyWork(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectBindingDialog(bool unbind, BindingDialogWork work) {
+    return expect(bindingName(unbind), anyWork(std::move(work)));
 }
 
 void ScriptedWindows::verifyAllShown() {
@@ -112,6 +138,22 @@ void ScriptedWindows::listFilter(ListFilterModel& model, const SettleFilterDialo
 
 void ScriptedWindows::maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) {
     runFilter("mask filter", model, settle);
+}
+
+void ScriptedWindows::substitutionEditor(SubstitutionEditorModel& editor,
+                                         const EditorSaving& saving) {
+    const auto step = next(editorName(editor.mode()));
+    if (step && step->work.has_value()) {
+        std::any_cast<const SubstitutionEditorWork&>(step->work)(editor, saving);
+    }
+}
+
+void ScriptedWindows::bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                                    const SystemFormats& formats) {
+    const auto step = next(bindingName(dialog.mode() == BindingDialogModel::Mode::Unbind));
+    if (step && step->work.has_value()) {
+        std::any_cast<const BindingDialogWork&>(step->work)(dialog, bindings, formats);
+    }
 }
 
 }  // namespace velmora::test

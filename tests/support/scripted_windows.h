@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/windows.h"
+#include "substitution/substitution_editor_model.h"
 
 namespace velmora::test {
 
@@ -21,6 +22,14 @@ class ScriptedWindows : public Windows {
 public:
     /// Stands in for the person's work in the template wizard.
     using TemplateWizardWork = std::function<void(const InstallFolder&)>;
+    /// Stands in for the person's work in the key/value table editor: events on the editor,
+    /// "ОК" as `editor.confirm(prompts, saving)`.
+    using SubstitutionEditorWork =
+        std::function<void(SubstitutionEditorModel& editor, const EditorSaving& saving)>;
+    /// Stands in for the person's work in the binding dialog, "OK" as
+    /// `dialog.confirm(prompts, bindings, formats)`.
+    using BindingDialogWork = std::function<void(BindingDialogModel& dialog, BindingSlots& bindings,
+                                                 const SystemFormats& formats)>;
     /// Stands in for the person's work in a filter dialog: sets the model's fields and hands
     /// the outcomes of the events to `settle`, as the window does.
     template <typename Model>
@@ -32,6 +41,11 @@ public:
     /// The next window is the template wizard in `mode`; `work` may be empty.
     ScriptedWindows& expectTemplateWizard(WizardMode mode, TemplateWizardWork work = {});
 
+    /// The next window is the key/value table editor in `mode`; `work` may be empty.
+    ScriptedWindows& expectSubstitutionEditor(EditorMode mode, SubstitutionEditorWork work = {});
+    /// The next window is the binding dialog, binding (`unbind` false) or unbinding; `work`
+    /// may be empty.
+    ScriptedWindows& expectBindingDialog(bool unbind, BindingDialogWork work = {});
     /// The next window is the date filter dialog.
     ScriptedWindows& expectDateFilter(FilterWork<DateFilterModel> work = {});
     /// The next window is the time filter dialog, or with `duration` the duration one.
@@ -47,6 +61,9 @@ public:
     void verifyAllShown();
 
     void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
+    void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
+    void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
+                       const SystemFormats& formats) override;
     void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) override;
     void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) override;
     void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;
