@@ -13,6 +13,7 @@
 #include "gui/support/qt_test_support.h"
 #include "support/current_folder.h"
 #include "support/fake_settings.h"
+#include "support/reference_install.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
@@ -31,7 +32,7 @@ struct Setup {
 
     Setup() {
         InstallFolder(dir.path()).createAll();
-        dir.write("Tel_Codes/Country_Codes.txt", "8;");
+        test::installReference(dir, "8;", "495;Moscow;1\n", {{"1", "2"}});
         const std::string atc = dir.write("ATC/a.atc", "0\n8\n1\n1\n.DD.MM.YY\n9\n3\n4\n0\n");
         log = dir.write("Logs/a.log", "15.03.03 101\r\n16.03.03 102\r\n");
         window = std::make_unique<TForm1>(test::FakeSettings(dir.path()), SystemFormats{}, prompts,
