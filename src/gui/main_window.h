@@ -94,9 +94,15 @@ private slots:
     void N26Click();
     void N27Click();
 
-    // main_window_tariff.cpp: N29, N28, N25, N30
+    // main_window_tariff.cpp
+    void N29Click();
+    void N28Click();
+    void N25Click();
+    void N30Click();
 
-    // main_window_output.cpp: N21, N22, CSV1
+    // main_window_output.cpp
+    void N21Click();
+    void CSV1Click();
 
 private:
     void buildMenu();

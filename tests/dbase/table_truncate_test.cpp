@@ -46,6 +46,13 @@ protected:
         for (int i = written + 1; i <= written + pending; ++i) add(t, std::to_string(i));
     }
 
+    // The size of the table's file with `rows` records and its end mark.
+    std::size_t bytesOf(std::uint32_t rows) const {
+        DbfFile file;
+        file.open(path, false);
+        return file.header().headerLength + rows * file.header().recordLength + 1;
+    }
+
     test::TempDir dir;
     std::string path = dir.file("calls.dbf");
     std::string mdx = dir.file("calls.mdx");
@@ -134,6 +141,25 @@ TEST_F(TableTruncateTest, CuttingAfterAKilledRunLeavesAWholeIndex) {
     t.close();
     EXPECT_EQ(dir.read("calls.dbf")[28], 1);
     EXPECT_EQ(indexed(mdx), (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+// Rows edited in place wait in a block of their own; those past the cut must not come back.
+TEST_F(TableTruncateTest, EditsWaitingToBeWrittenStayWithinTheRowsKept) {
+    makeTable(4, 0);
+    for (std::uint32_t r : {2u, 4u}) {
+        t.edit(r);
+        t.setText(t.field("In_Num"), "e" + std::to_string(r));
+        ASSERT_TRUE(t.post());
+    }
+    t.truncate(3);
+    t.close();
+    t.open(path);
+    ASSERT_EQ(t.recordCount(), 3u);
+    EXPECT_EQ(t.text(2, 1), "e2");
+    EXPECT_EQ(t.text(3, 1), "3");
+    t.close();
+    EXPECT_EQ(dir.read("calls.dbf").size(), bytesOf(3));
+    EXPECT_EQ(indexed(mdx), (std::vector<std::uint32_t>{1, 3, 2}));  // "1", "3", "e2"
 }
 
 TEST_F(TableTruncateTest, AReadOnlyTableIsNotCut) {
