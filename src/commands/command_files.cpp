@@ -25,7 +25,7 @@ std::optional<std::string> readForCommand(const std::string& path, Prompts& prom
 FileChoice logChoice(const AppState& state) {
     return {"Выбирите лог файл для загрузки в базу",
             state.installFolder.path(Subfolder::Logs),
-            "Все файлы (*);;TXT файл (.txt) (*.txt)",
+            "Все файлы|*.*|TXT файл (.txt)|*.txt",
             "",
             "",
             false};

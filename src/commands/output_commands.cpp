@@ -19,7 +19,7 @@ FileChoice csvFileChoice(const AppState& state) {
     FileChoice choice;
     choice.title = "Импортирование в CSV";
     if (state.installed) choice.initialDir = state.installFolder.path(Subfolder::CsvFiles);
-    choice.filter = "CSV файл (.csv) (*.csv)";
+    choice.filter = "CSV файл (.csv)|*.csv";
     choice.defaultExt = "csv";
     choice.fileName = "Default";
     choice.overwritePrompt = true;

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -221,8 +220,6 @@ void FileMap::unmap() {
     m_data = nullptr;
     m_size = 0;
 }
-
-std::string systemErrorText(int error) { return std::strerror(error); }
 
 bool isReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 

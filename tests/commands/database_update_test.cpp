@@ -373,7 +373,7 @@ TEST_F(DatabaseUpdateTest, UpdateFromAppendsAWholeLogOfAnyRecordLength) {
     const FileChoice& choice = prompts.openChoices.back();
     EXPECT_EQ(choice.title, "Выбирите лог файл для загрузки в базу");
     EXPECT_EQ(choice.initialDir, dir.file("Logs"));
-    EXPECT_EQ(choice.filter, "Все файлы (*);;TXT файл (.txt) (*.txt)");
+    EXPECT_EQ(choice.filter, "Все файлы|*.*|TXT файл (.txt)|*.txt");
     EXPECT_EQ(choice.defaultExt, "");
 
     // The database's own log goes on from where the companion file says.

@@ -125,7 +125,7 @@ TEST_F(OutputCommandsTest, TheCsvChoiceIsTheCsvFolderWithDefaultProposed) {
     const FileChoice choice = csvFileChoice(state);
     EXPECT_EQ(choice.title, "Импортирование в CSV");
     EXPECT_EQ(choice.initialDir, state.installFolder.path(Subfolder::CsvFiles));
-    EXPECT_EQ(choice.filter, "CSV файл (.csv) (*.csv)");
+    EXPECT_EQ(choice.filter, "CSV файл (.csv)|*.csv");
     EXPECT_EQ(choice.defaultExt, "csv");
     EXPECT_EQ(choice.fileName, "Default");
     EXPECT_TRUE(choice.overwritePrompt);
