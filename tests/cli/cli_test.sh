@@ -119,8 +119,8 @@ mv "$dir/g.log" "$dir/g.log.away"
 check "update without its log fails" 1 $?
 check "missing log message" "Сообщение: Файл лога $dir/g.log не найден!" "$(cat "$dir/err")"
 "$cli" update --table "$dir/none.dbf" >/dev/null 2>"$dir/err"
-check "update without a companion file fails" 1 $?
-check "missing companion message" "Сообщение: Файл $dir/none.prm не найден!" "$(cat "$dir/err")"
+check "update of a missing table fails" 1 $?
+check "missing table message" "Сообщение: Файл $dir/none.dbf не найден!" "$(cat "$dir/err")"
 for args in "update" "update --table" "update --table $dir/g.dbf --log $dir/a.log" \
             "update --table $dir/g.dbf --table $dir/g.dbf" "update-from --table $dir/g.dbf" \
             "update-from --log $dir/a.log" \
