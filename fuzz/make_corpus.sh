@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 rm -rf "$corpus"
 mkdir -p "$corpus"/{template_text,companion_file,filter_expr,filter_file,dbf_table,mdx_index,prefix_list,log_records} \
-  "$corpus"/{phone_codes,pair_text,substitution_table} \
+  "$corpus"/{phone_codes,pair_text,substitution_table,update_journal} \
   "$root/fuzz/data"
 
 # --- templates ---
@@ -118,5 +118,12 @@ s=$corpus/substitution_table
 "$cli" write-table --file "$work/demo/lines.txt" --table "$s/lines.dbf" >/dev/null
 cp "$corpus/dbf_table/foreign.dbf" "$s/foreign.dbf"
 /usr/bin/python3 "$root/tests/support/dbf_write_table.py" "$s/one_field.dbf" 'KEYS C(20)' '[["101"]]'
+
+# --- update journals: undone, kept, from a chosen log, cut short ---
+j=$corpus/update_journal
+printf 'update 3 7 8 99\n' >"$j/undone.jrn"
+printf 'update 4 -1 2147483647 33\n' >"$j/kept.jrn"
+printf 'update-from 2\n' >"$j/update_from.jrn"
+printf 'update 3 7' >"$j/cut.jrn"
 
 echo "corpus written under $corpus"
