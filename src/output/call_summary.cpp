@@ -154,12 +154,28 @@ CallSummary summarizeCalls(const Table& table, OutputColumn column, const Bindin
         if (isValidDate(date.year, date.month, date.day)) summary.days.push_back({date, calls});
     }
 
-    // Groups by their texts: the stored ones, or the names the slot gives them.
     const int slot = boundSlotOf(bindings, column);
     summary.bound = slot >= 0;
+    if (slot < 0) {
+        // One group per stored text: the tallies in the order of their texts.
+        std::vector<std::size_t> byText(tallies.size());
+        for (std::size_t i = 0; i < byText.size(); ++i) byText[i] = i;
+        std::sort(byText.begin(), byText.end(),
+                  [&](std::size_t a, std::size_t b) { return tallies[a].key < tallies[b].key; });
+        summary.groups.reserve(tallies.size());
+        for (const std::size_t i : byText) {
+            Tally& tally = tallies[i];
+            SummaryGroup& group = summary.groups.emplace_back();
+            group.keys.push_back(tally.key);
+            group.text = std::move(tally.key);
+            group.figures = {tally.calls, tally.seconds, tally.cost.value()};
+        }
+        return summary;
+    }
+    // One group per name the slot gives, its stored texts gathered.
     std::map<std::string, std::pair<SummaryGroup, CompensatedSum>> groups;
     for (Tally& tally : tallies) {
-        std::string text = slot >= 0 ? bindings->substitutedText(slot, tally.key) : tally.key;
+        std::string text = bindings->substitutedText(slot, tally.key);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         auto& [group, cost] = groups[text];
         group.keys.push_back(std::move(tally.key));
