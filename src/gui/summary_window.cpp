@@ -58,6 +58,7 @@ SummaryWindow::SummaryWindow(SummaryModel& model, Prompts& prompts, SummaryPrevi
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setSectionsClickable(true);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     SummaryChart1 = new SummaryCharts(this);
     Label1 = new QLabel(this);
