@@ -129,14 +129,20 @@ const char* DbfFile::record(std::uint32_t number) const {
 }
 
 void DbfFile::keepResidentNear(std::uint64_t offset) const {
-    // A scan through a table would keep every page it read, the whole table by its end: once
-    // the reads have moved a window away, only the window on either side of them stays.
+    // A scan through a table would keep every page it read, the whole table by its end. Reads
+    // stay within a window either side of m_residentAround until one moves past it; then the
+    // pages of that old window not in the new one are given back.
     constexpr std::uint64_t kWindow = 8u << 20;
-    const std::uint64_t moved =
-        offset > m_residentAround ? offset - m_residentAround : m_residentAround - offset;
-    if (moved < kWindow) return;
+    const std::uint64_t old = m_residentAround;
+    if ((offset > old ? offset - old : old - offset) < kWindow) return;
     m_residentAround = offset;
-    m_map.release(offset > kWindow ? offset - kWindow : 0, offset + kWindow);
+    const std::uint64_t oldBegin = old > kWindow ? old - kWindow : 0;
+    const std::uint64_t newBegin = offset > kWindow ? offset - kWindow : 0;
+    if (offset > old) {
+        m_map.release(oldBegin, std::min(old + kWindow, newBegin));
+    } else {
+        m_map.release(std::max(oldBegin, offset + kWindow), old + kWindow);
+    }
 }
 
 void DbfFile::mapAll() const {

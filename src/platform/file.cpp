@@ -213,15 +213,16 @@ bool FileMap::map(const File& file, std::size_t length) {
     return true;
 }
 
-void FileMap::release(std::size_t keepBegin, std::size_t keepEnd) const {
-    if (!m_data) return;
+void FileMap::release(std::size_t begin, std::size_t end) const {
     const std::size_t page = g_pageSize;
-    const std::size_t begin = keepBegin / page * page;
-    const std::size_t end = std::min(m_size, (keepEnd + page - 1) / page * page);
-    char* data = const_cast<char*>(m_data);
+    begin = (begin + page - 1) / page * page;
+    end = std::min(end, m_size);
+    // The last page of the mapping may be partly beyond the file: it is a whole page here.
+    if (end == m_size) end = (end + page - 1) / page * page;
+    end = end / page * page;
     // Only read, never written through: nothing is lost, the pages are only unmapped.
-    if (begin > 0) ::madvise(data, std::min(begin, m_size), MADV_DONTNEED);
-    if (end > begin && end < m_size) ::madvise(data + end, m_size - end, MADV_DONTNEED);
+    if (m_data && begin < end)
+        ::madvise(const_cast<char*>(m_data) + begin, end - begin, MADV_DONTNEED);
 }
 
 void FileMap::unmap() {
