@@ -102,7 +102,8 @@ def weighted_numbers(rng):
     mobile = [code for code, _ in demo_reference.MOBILE]
     roll = rng.random()
     if roll < 0.45:
-        return f"{rng.randrange(2, 10)}{rng.randrange(10**5, 10**6):06d}"
+        # A town number never begins with 8, the long-distance prefix.
+        return f"{rng.choice('2345679')}{rng.randrange(10**5, 10**6):06d}"
     if roll < 0.80:
         code = rng.choice(big if rng.random() < 0.7 else [c for c, _ in cities])
         return "8" + code + "".join(rng.choice("0123456789") for _ in range(10 - len(code)))

@@ -48,23 +48,23 @@ done
 check "office call" "01.09.2025;7:39:58;0:01:18;0113;004;84822139380;;;;;;" \
   "$(utf8 "$dir/office.csv" | head -1 | tr -d '\r')"
 "$cli" export-csv --table "$home/Bases/branch.dbf" --out "$dir/branch.csv" >/dev/null
-check "branch afternoon call" "01.09.$(date +%Y);12:41:00;0:03:52;0101;007;83831234328;;;;;;" \
+check "branch afternoon call" "01.09.$(date +%Y);12:41:00;0:01:13;0103;001;9661525;;;;;;" \
   "$(utf8 "$dir/branch.csv" | grep -m1 ';12:41:00;' | tr -d '\r')"
 "$cli" export-csv --table "$home/Bases/warehouse.dbf" --out "$dir/warehouse.csv" >/dev/null
 check "warehouse outgoing call with an account" \
-  "01.09.2025;9:16:00;0:01:06;0121;005;8770637;3167;;Исходящий;;;" \
+  "01.09.2025;9:16:00;0:01:06;0121;005;5770637;3167;;Исходящий;;;" \
   "$(utf8 "$dir/warehouse.csv" | grep -m1 -E ';[0-9]{4};;Исходящий' | tr -d '\r')"
 check "warehouse incoming call" "01.09.2025;7:32:00;0:03:21;0119;001;83532013574;;;Входящий;;;" \
   "$(utf8 "$dir/warehouse.csv" | grep -m1 'Входящий' | tr -d '\r')"
-check "warehouse call of an hour" "01.09.2025;14:06:00;1:52:38;0104;008;6888810;;;Исходящий;;;" \
-  "$(utf8 "$dir/warehouse.csv" | grep -m1 ';1:52:38;' | tr -d '\r')"
+check "warehouse call of an hour" "01.09.2025;14:46:00;1:35:32;0117;008;89997360881;6962;;Исходящий;;;" \
+  "$(utf8 "$dir/warehouse.csv" | grep -m1 ';1:35:32;' | tr -d '\r')"
 
-check "saved filter" 181 \
+check "saved filter" 175 \
   "$("$cli" count --table "$home/Bases/office.dbf" --filter "$home/Filters/Межгород бухгалтерии.ftr")"
 check "tariff" "4000 calls priced of 4000, 4000 rows rewritten" \
   "$("$cli" tariff --table "$home/Bases/office.dbf" --local-cost 1,5)"
 "$cli" export-csv --table "$home/Bases/office.dbf" --out "$dir/priced.csv" >/dev/null
-check "a mobile call priced by its zone" "01.09.2025;11:41:23;0:02:41;0123;001;89017322578;;15;;Моб. Tele2;;" \
+check "a mobile call priced by its zone" "01.09.2025;10:46:28;0:02:48;0113;006;89066066960;;15;;Моб. Билайн;;" \
   "$(utf8 "$dir/priced.csv" | grep -m1 'Моб\.' | tr -d '\r')"
 check "prefixes" "8;810;" "$(cat "$home/Tel_Codes/Country_Codes.txt")"
 check "phone codes" yes "$(holds "$home/Tel_Codes/Codes.dbf" 'Санкт-Петербург')"
