@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -39,8 +41,8 @@ namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-// Calls the exchange writes after the database was made: two on weekdays of the filtered
-// period to Moscow, one on a Saturday, one local.
+// Calls the exchange writes after the database was made: three long-distance calls of the
+// accounting department (one on a Saturday) and a local one.
 constexpr const char* kLaterCalls =
     "30/10/25 18:02:11 00:04:05 0103 002 84957771122\r\n"
     "31/10/25 09:15:00 00:00:40 0104 001 84991234567\r\n"
@@ -53,6 +55,23 @@ constexpr int kFiltered = 32;
 constexpr int kAccountingLongDistance = 175;
 
 }  // namespace
+
+// The program as main() puts it together: real prompts and windows over the main window.
+struct Program {
+    test::CurrentFolderGuard cwd;
+    test::FakeSettings settings;
+    QtPrompts prompts;
+    QtWindows windows{prompts};
+    TForm1 window{settings, SystemFormats{}, prompts, windows};
+
+    explicit Program(const std::string& home) : settings(home) {
+        prompts.setWindow(&window, window.progressBar());
+        windows.setParent(&window);
+        window.setFilterWait([] {});
+        window.resize(1100, 640);
+        window.show();
+    }
+};
 
 class EndToEndSessionTest : public QObject {
     Q_OBJECT
@@ -69,19 +88,10 @@ private slots:
     }
 
     void sessionFromCreateToExit() {
-        test::CurrentFolderGuard cwd;
-        const test::FakeSettings settings(home());
-        QtPrompts prompts;
-        QtWindows windows(prompts);
-        TForm1 window(settings, SystemFormats{}, prompts, windows);
-        prompts.setWindow(&window, window.progressBar());
-        windows.setParent(&window);
-        window.setFilterWait([] {});
-        window.resize(1100, 640);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.startupOutcome(), StartupOutcome::Complete);
-        m_window = &window;
+        Program program(home());
+        QVERIFY(QTest::qWaitForWindowExposed(&program.window));
+        QCOMPARE(program.window.startupOutcome(), StartupOutcome::Complete);
+        m_window = &program.window;
 
         // Each part goes on from where the one before left the window.
         for (void (EndToEndSessionTest::*part)() :
@@ -93,8 +103,46 @@ private slots:
             if (QTest::currentTestFailed()) return;
         }
 
-        window.action("N7")->trigger();
-        QVERIFY(!window.isVisible());
+        program.window.action("N7")->trigger();
+        QVERIFY(!program.window.isVisible());
+        m_window = nullptr;
+    }
+
+    // The commands that read the installation's files without a database: each opens its
+    // window on the demo's files, with no message about a missing one.
+    void templateAndReferenceWindowsOpen() {
+        Program program(home());
+        QVERIFY(QTest::qWaitForWindowExposed(&program.window));
+        QCOMPARE(program.window.startupOutcome(), StartupOutcome::Complete);
+        m_window = &program.window;
+
+        m_script.then("template wizard", [this](QWidget* modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("TForm2"));
+            QTest::mouseClick(modal->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+            // The call-information column: the fifth item, read through five parameters.
+            for (int item = 1; item < 5; ++item)
+                QTest::mouseClick(modal->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+            QVERIFY(modal->findChild<QWidget*>("GroupBox1")->isVisible());
+            QCOMPARE(modal->findChild<QListWidget*>("ListBox1")->count(), 5);
+            screenshot("tour_wizard", modal);
+            static_cast<QDialog*>(modal)->reject();
+        });
+        m_script.chooseFile("Выбирите шаблон базы данных", path("ATC/warehouse.atc"));
+        run("N13");
+
+        for (const auto& [command, window] : {std::pair{"N29", "TForm12"},
+                                              {"N27", "TForm9"},
+                                              {"N28", "TForm6"},
+                                              {"N25", "TForm11"}}) {
+            m_script.then(window, [expected = QString(window)](QWidget* modal) {
+                QCOMPARE(modal->objectName(), expected);
+                static_cast<QDialog*>(modal)->reject();
+            });
+            run(command);
+        }
+        m_script.chooseFile("Введите название текстового файла", path("Tel_Codes/codes.txt"));
+        // The import replaces the phone code table quietly: no window at all.
+        run("N26");
         m_window = nullptr;
     }
 
@@ -119,11 +167,15 @@ private:
         QVERIFY2(problems.isEmpty(), qPrintable(QString(name) + ": " + problems.join("; ")));
     }
 
-    void screenshot(const char* name) {
+    /// Saves the screen under `window`, its frame included, when screenshots are asked for.
+    void screenshot(const char* name, QWidget* window) {
         const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
         if (folder.isEmpty()) return;
         QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name + ".png");
+        const QRect frame = window->frameGeometry();
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(folder + "/" + name + ".png");
     }
 
     void createDatabase() {
@@ -179,12 +231,12 @@ private:
         const QStringList problems = m_script.takeProblems();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
         QCOMPARE(callCount(), QStringLiteral("%1 Звонков").arg(kFiltered));
-        screenshot("main_window");
     }
 
     void priceCalls() {
         run("N30");
         QCOMPARE(gridRows(), kFiltered);
+        screenshot("tour_main_window", m_window);
     }
 
     void exportCsv() {
@@ -203,7 +255,7 @@ private:
         m_script.then("report preview", [this](QWidget* modal) {
             QVERIFY2(qobject_cast<QPrintPreviewDialog*>(modal),
                      qPrintable(test::describeModal(modal)));
-            screenshot("report_preview");
+            screenshot("tour_report", modal);
             static_cast<QDialog*>(modal)->reject();
         });
         run("N21");

@@ -61,8 +61,11 @@ QStringList ModalScript::takeProblems() {
 
 void ModalScript::poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_answered) return;
-    m_answered = modal;
+    // A window stays answered while it lives: one that opened a window of its own and is
+    // active again is still in its step.
+    m_answered.removeAll(nullptr);
+    if (!modal || m_answered.contains(modal)) return;
+    m_answered.append(modal);
     if (m_steps.empty()) {
         m_unexpected << "unexpected: " + describeModal(modal);
         QTimer::singleShot(0, modal, [modal] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -38,7 +39,7 @@ private:
 
     QTimer m_timer;
     std::deque<std::pair<QString, Step>> m_steps;
-    QPointer<QWidget> m_answered;
+    QList<QPointer<QWidget>> m_answered;
     QStringList m_unexpected;
 };
 
