@@ -98,7 +98,8 @@ private slots:
              {&EndToEndSessionTest::createDatabase, &EndToEndSessionTest::bindDepartments,
               &EndToEndSessionTest::filterWeekdaysOfOctoberToMoscow,
               &EndToEndSessionTest::priceCalls, &EndToEndSessionTest::exportCsv,
-              &EndToEndSessionTest::prepareReport, &EndToEndSessionTest::updateAfterTheLogGrew}) {
+              &EndToEndSessionTest::prepareReport, &EndToEndSessionTest::summarise,
+              &EndToEndSessionTest::updateAfterTheLogGrew}) {
             (this->*part)();
             if (QTest::currentTestFailed()) return;
         }
@@ -259,6 +260,18 @@ private:
             static_cast<QDialog*>(modal)->reject();
         });
         run("N21");
+    }
+
+    void summarise() {
+        m_script.then("summary window", [this](QWidget* modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("SummaryWindow"));
+            const QString shown = modal->findChild<QLabel*>("Label1")->text();
+            QVERIFY2(shown.startsWith(QStringLiteral("Звонков: %1,").arg(kFiltered)),
+                     qPrintable(shown));
+            screenshot("tour_summary", modal);
+            QTest::mouseClick(modal->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        });
+        run("N31");
     }
 
     void updateAfterTheLogGrew() {
