@@ -96,10 +96,9 @@ private slots:
         // Each part goes on from where the one before left the window.
         for (void (EndToEndSessionTest::*part)() :
              {&EndToEndSessionTest::createDatabase, &EndToEndSessionTest::bindDepartments,
-              &EndToEndSessionTest::filterWeekdaysOfOctoberToMoscow,
-              &EndToEndSessionTest::priceCalls, &EndToEndSessionTest::exportCsv,
-              &EndToEndSessionTest::prepareReport, &EndToEndSessionTest::summarise,
-              &EndToEndSessionTest::updateAfterTheLogGrew}) {
+              &EndToEndSessionTest::filterOctoberWeekdaysByMask, &EndToEndSessionTest::priceCalls,
+              &EndToEndSessionTest::exportCsv, &EndToEndSessionTest::prepareReport,
+              &EndToEndSessionTest::summarise, &EndToEndSessionTest::updateAfterTheLogGrew}) {
             (this->*part)();
             if (QTest::currentTestFailed()) return;
         }
@@ -207,7 +206,7 @@ private:
         QVERIFY2(first.contains(QStringLiteral("Транспортный отдел")), qPrintable(first.join('|')));
     }
 
-    void filterWeekdaysOfOctoberToMoscow() {
+    void filterOctoberWeekdaysByMask() {
         run("N15");
         QVERIFY(m_window->findChild<QWidget*>("Panel1")->isVisible());
         m_script.then("date filter", [](QWidget* modal) {
