@@ -6,6 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export BUILD_DIR=${BUILD_DIR:-$root/build}
+"$root/scripts/setup.sh"
 "$root/scripts/build.sh" --target gui_e2e_session_test velmora-cli
 export VELMORA_SCREENSHOTS=$root/docs/screenshots QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
