@@ -10,11 +10,6 @@ namespace {
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QString valueText(double value) {
-    return std::abs(value - std::round(value)) < 1e-9 ? QString::number(std::llround(value))
-                                                      : QString::number(value, 'f', 2);
-}
-
 }  // namespace
 
 void paintBarChart(QPainter& painter, const QRectF& area, const SummaryChart& chart) {
@@ -54,9 +49,9 @@ void paintBarChart(QPainter& painter, const QRectF& area, const SummaryChart& ch
         const QRectF rect(left, plot.bottom() - height, barWidth, height);
         painter.fillRect(rect, QColor(70, 110, 170));
         const QRectF cell(plot.left() + slot * static_cast<double>(i) - slot, 0, slot * 3, line);
-        if (slot >= metrics.horizontalAdvance(valueText(bar.value)) && bar.value > 0) {
-            painter.drawText(cell.translated(0, rect.top() - line), Qt::AlignHCenter,
-                             valueText(bar.value));
+        const QString value = text(bar.valueText);
+        if (slot >= metrics.horizontalAdvance(value) && bar.value > 0) {
+            painter.drawText(cell.translated(0, rect.top() - line), Qt::AlignHCenter, value);
         }
         if (i % labelEvery == 0) {
             const double width = std::max(slot * static_cast<double>(labelEvery), widest);
