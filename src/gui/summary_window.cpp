@@ -64,6 +64,8 @@ SummaryWindow::SummaryWindow(SummaryModel& model, Prompts& prompts, SummaryPrevi
     StringGrid1->verticalHeader()->hide();
     // Rows of one height, so that a million of them need no measuring.
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(0);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
     StringGrid1->horizontalHeader()->setSectionsClickable(true);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
