@@ -105,7 +105,14 @@ CallSummary summarizeCalls(const Table& table, OutputColumn column, const Bindin
     std::optional<double> lastCost;
 
     const RowList rows = table.rows();
-    for (const std::uint32_t record : rows) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::uint32_t record = rows[row];
+        // Once the texts outgrow the processor's cache, each lookup would wait for memory;
+        // the one some rows ahead is fetched meanwhile.
+        constexpr std::size_t kAhead = 8;
+        if (keys.size() > 50'000 && row + kAhead < rows.size()) {
+            keys.prefetch(table.view(rows[row + kAhead], groupField));
+        }
         const std::string_view key = table.view(record, groupField);
         if (tallies.empty() || keys.text(lastTally) != key) {
             lastTally = keys.add(key);

@@ -1,15 +1,26 @@
 #include "output/distinct_texts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace velmora {
 namespace {
 
-// FNV-1a, finished with a multiply so that the low bits the table uses depend on every byte.
+// Eight bytes at a time, each word mixed in with a multiply; the finish spreads every byte
+// over the bits the table uses.
 std::uint32_t hashOf(std::string_view text) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + i, text.size() - i);
+    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
     return static_cast<std::uint32_t>(h >> 32);
@@ -51,6 +62,10 @@ std::uint32_t DistinctTexts::add(std::string_view text) {
         const auto id = static_cast<std::uint32_t>(entry) - 1;
         if ((entry & ~0xffffffffull) == tag && this->text(id) == text) return id;
     }
+}
+
+void DistinctTexts::prefetch(std::string_view text) const {
+    __builtin_prefetch(&m_slots[hashOf(text) & (m_slots.size() - 1)]);
 }
 
 void DistinctTexts::grow() {

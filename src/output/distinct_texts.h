@@ -15,6 +15,9 @@ class DistinctTexts {
 public:
     /// The number of `text`, which is added when it has not been met.
     std::uint32_t add(std::string_view text);
+    /// Asks the processor to fetch where `text` would be looked up: a walk over many distinct
+    /// texts calls it some texts ahead of add.
+    void prefetch(std::string_view text) const;
     /// The text numbered `id` (valid until the next add).
     std::string_view text(std::uint32_t id) const {
         return std::string_view(m_bytes).substr(m_starts[id], m_starts[id + 1] - m_starts[id]);
