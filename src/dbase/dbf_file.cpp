@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t kAppendBlockBytes = 4u << 20;
 constexpr std::size_t kMaxHeaderBytes = 0x10000;
+constexpr std::size_t kCountChunkBytes = 1u << 20;
 
 }  // namespace
 
@@ -99,6 +100,7 @@ void DbfFile::discard() {
     m_tailCut = false;
     m_stored = 0;
     m_pendingCount = 0;
+    m_recordOpen = false;
     m_pending.clear();
     m_pending.shrink_to_fit();
 }
@@ -113,19 +115,56 @@ const char* DbfFile::record(std::uint32_t number) const {
     return m_map.data() + recordOffset(number);
 }
 
+std::uint32_t DbfFile::deletedCount() const {
+    const std::size_t length = m_header.recordLength;
+    std::vector<char> chunk(std::max<std::size_t>(kCountChunkBytes / length, 1) * length);
+    const std::uint32_t perChunk = static_cast<std::uint32_t>(chunk.size() / length);
+    std::uint32_t deleted = 0;
+    for (std::uint32_t first = 1; first <= m_stored; first += perChunk) {
+        const std::uint32_t n = std::min(perChunk, m_stored - first + 1);
+        const std::size_t bytes = std::size_t{n} * length;
+        if (m_file.readAt(chunk.data(), bytes, recordOffset(first)) != bytes) {
+            if (m_file.error() != 0) {
+                throw EngineError("Не удалось прочитать таблицу " + m_path + ": " +
+                                  m_file.errorText());
+            }
+            throw EngineError("Таблица " + m_path +
+                              " стала короче, пока была открыта: её изменила другая программа");
+        }
+        for (std::size_t r = 0; r < bytes; r += length) deleted += chunk[r] == dbf::kDeleted;
+    }
+    for (std::size_t r = 0; r < std::size_t{m_pendingCount} * length; r += length)
+        deleted += m_pending[r] == dbf::kDeleted;
+    return deleted;
+}
+
 void DbfFile::mapAll() const {
     if (m_mappedRecords < m_stored) remap();
 }
 
 void DbfFile::append(const char* bytes) {
+    std::memcpy(newRecord(), bytes, m_header.recordLength);
+    commitRecord();
+}
+
+char* DbfFile::newRecord() {
     requireWritable();
+    m_recordOpen = false;
     const std::size_t length = m_header.recordLength;
     if (m_pending.empty()) {
         // One spare byte holds the end-of-file mark written after the block.
         m_pending.resize(std::max<std::size_t>(kAppendBlockBytes / length, 1) * length + 1);
     }
     if ((m_pendingCount + 1) * length >= m_pending.size()) flushAppends();
-    std::memcpy(m_pending.data() + m_pendingCount * length, bytes, length);
+    char* bytes = m_pending.data() + m_pendingCount * length;
+    std::memset(bytes, dbf::kLive, length);
+    m_recordOpen = true;
+    return bytes;
+}
+
+void DbfFile::commitRecord() {
+    if (!m_recordOpen) throw EngineError("В таблице " + m_path + " не начата новая запись");
+    m_recordOpen = false;
     ++m_pendingCount;
 }
 
@@ -173,6 +212,16 @@ void DbfFile::flushAppends() {
     if (m_pendingCount == 0) return;
     const std::size_t length = m_header.recordLength;
     const std::size_t bytes = m_pendingCount * length;
+    // A record being filled follows the block and moves to its start once the block is out.
+    std::vector<char> open;
+    if (m_recordOpen) open.assign(m_pending.data() + bytes, m_pending.data() + bytes + length);
+    struct Reopen {
+        DbfFile& file;
+        std::vector<char>& open;
+        ~Reopen() {
+            if (!open.empty()) std::memcpy(file.m_pending.data(), open.data(), open.size());
+        }
+    } reopen{*this, open};
     m_pending[bytes] = dbf::kEndOfFile;
     const std::uint64_t start = recordOffset(m_stored + 1);
     m_unsynced = true;

@@ -52,12 +52,28 @@ public:
     /// until the next append, edit, flush or close.
     const char* record(std::uint32_t number) const;
 
+    /// Records marked deleted, their flags read from the file in pieces, so that counting them
+    /// never holds the whole table in memory. A file cut shorter meanwhile throws EngineError.
+    std::uint32_t deletedCount() const;
+
     /// Maps every written record, so that the pointers record() gives stay put while the
     /// records are read one after another (until the next change).
     void mapAll() const;
 
     /// Adds a record (header().recordLength bytes) after the last one.
     void append(const char* bytes);
+    /// Starts a record after the last one, in place in the block of appends, and returns its
+    /// bytes (header().recordLength, all blanks) to be filled; a full block is written first.
+    char* newRecord();
+    /// The bytes of the record newRecord() started (they move when the block is written out
+    /// meanwhile, so ask again after a flush).
+    char* openRecord() {
+        return m_pending.data() + std::size_t{m_pendingCount} * m_header.recordLength;
+    }
+    /// Adds the record newRecord() started.
+    void commitRecord();
+    /// Drops the record newRecord() started.
+    void cancelRecord() { m_recordOpen = false; }
     /// Replaces record `number`.
     void rewrite(std::uint32_t number, const char* bytes);
     /// A safe point: writes the collected appends, makes the header's count true and waits
@@ -96,6 +112,8 @@ private:
     bool m_tailCut = false;
     std::vector<char> m_pending;
     std::uint32_t m_pendingCount = 0;
+    /// Whether newRecord() started a record, right after the pending ones.
+    bool m_recordOpen = false;
     mutable FileMap m_map;
     mutable std::uint32_t m_mappedRecords = 0;
 };

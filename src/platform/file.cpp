@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -119,6 +120,19 @@ File File::create(const std::string& path) {
 File File::createNew(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     return File(fd, fd < 0 ? errno : 0);
+}
+
+File File::createTemporary(const std::string& folder) {
+    const std::string dir = folder.empty() ? "." : folder;
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return File(fd, fd < 0 ? errno : 0);
+    // A file system without nameless files: a named one, unlinked at once.
+    std::string name = dir + "/.velmora-scratch-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return File(-1, errno);
+    ::unlink(name.c_str());
+    return File(fd, 0);
 }
 
 std::string File::errorText() const { return systemErrorText(m_error); }

@@ -37,6 +37,9 @@ public:
     static File create(const std::string& path);
     /// Creates a file for writing that must not exist yet, not even as a link.
     static File createNew(const std::string& path);
+    /// Creates a nameless file in `folder` for reading and writing scratch data: it takes room
+    /// on that disk only while it is open, and nothing of it is left after a crash.
+    static File createTemporary(const std::string& folder);
 
     bool isOpen() const { return m_fd >= 0; }
     /// The system's error number of the last failure; 0 after a call that succeeded.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,16 +101,24 @@ TEST(MdxFileBytes, EveryWayOfBuildingWritesTheSameFile) {
          },
          "68608:b37773587cd2ddbf"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        test::TempDir dir;
-        const std::string path = dir.file("calls.mdx");
-        MdxIndex::create(path, "calls", c.tags, 0xC9, test::kToday);
-        MdxIndex index;
-        index.open(path, true);
-        c.fill(index, path);
-        index.close();
-        EXPECT_EQ(fingerprint(dir.read("calls.mdx")), c.expected);
+    // The default budget keeps every case in memory; the small one spills a run every few
+    // hundred entries, so that the merge meets hundreds of runs.
+    for (const std::size_t budget : {MdxIndex::kDefaultMemoryBudget, std::size_t{4096}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", budget " + std::to_string(budget));
+            test::TempDir dir;
+            const std::string path = dir.file("calls.mdx");
+            MdxIndex::create(path, "calls", c.tags, 0xC9, test::kToday);
+            MdxIndex index(budget);
+            index.open(path, true);
+            c.fill(index, path);
+            index.close();
+            EXPECT_EQ(fingerprint(dir.read("calls.mdx")), c.expected);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                    std::filesystem::directory_iterator()),
+                      1)
+                << "only the index is left in the folder";
+        }
     }
 }
 
