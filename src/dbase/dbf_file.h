@@ -48,6 +48,8 @@ public:
 
     /// Whole records, the appended ones not yet written included.
     std::uint32_t recordCount() const { return m_stored + m_pendingCount; }
+    /// Records written to the file; the others wait in memory for their block to be written.
+    std::uint32_t writtenCount() const { return m_stored; }
     /// The bytes of record `number` (1-based), deletion flag first. The pointer stays valid
     /// until the next append, edit, flush or close.
     const char* record(std::uint32_t number) const;

@@ -370,6 +370,10 @@ void Table::rebuildColumns() {
 
 std::uint32_t Table::recordCount() const { return m_state ? m_state->file.recordCount() : 0; }
 
+std::uint32_t Table::writtenRecordCount() const {
+    return m_state ? m_state->file.writtenCount() : 0;
+}
+
 bool Table::isDeleted(std::uint32_t record) const {
     requireRecord(record);
     return m_state->file.record(record)[0] == dbf::kDeleted;

@@ -151,6 +151,9 @@ public:
 
     /// Records in the table, deleted ones included.
     std::uint32_t recordCount() const;
+    /// Records written to the file: only the records after them can still be lost by a failed
+    /// write.
+    std::uint32_t writtenRecordCount() const;
     bool isDeleted(std::uint32_t record) const;
     /// What a cell shows: a text trimmed, a date in the short date format (empty when none),
     /// a looked-up column's value.

@@ -143,6 +143,10 @@ std::int64_t CallTable::recordCount() const {
     return m_table->isOpen() ? static_cast<std::int64_t>(m_table->recordCount()) : 0;
 }
 
+std::int64_t CallTable::writtenRecordCount() const {
+    return m_table->isOpen() ? static_cast<std::int64_t>(m_table->writtenRecordCount()) : 0;
+}
+
 std::int64_t CallTable::rowCount() const {
     return m_table->isOpen() ? static_cast<std::int64_t>(m_table->rowCount()) : 0;
 }

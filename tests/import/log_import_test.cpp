@@ -6,6 +6,7 @@
 #include <string>
 
 #include "import/call_table.h"
+#include "support/file_size_limit.h"
 #include "support/fixed_today.h"
 #include "support/temp_dir.h"
 #include "templates/template_file.h"
@@ -80,6 +81,40 @@ TEST(LogImport, WritesTheSameTableAndIndexByteForByte) {
     table.close();
     EXPECT_EQ(fingerprint(dir.read("calls.dbf")), "10020370:6688a9b65e4aff9b");
     EXPECT_EQ(fingerprint(dir.read("calls.mdx")), "1001472:e6a2bc2fc64fdf75");
+}
+
+// A write that fails (as on a full disk) ends the import at the record of the first row the
+// table lost, however many records before it gave no row.
+TEST(LogImport, AFailedWriteEndsAtTheRecordOfTheFirstRowLost) {
+    test::TempDir dir;
+    const std::string logBytes = exchangeLog(60000);
+    const std::size_t recordBytes = logBytes.find('\n') + 1;
+    const std::string logPath = dir.write("a.log", logBytes);
+    const Template tpl = readTemplateText(kTemplate);
+    const SystemFormats formats;
+    RecordParser parser(tpl, formats, 2003);
+    CallTable table(formats, test::fixedToday);
+    ImportHooks hooks;
+    hooks.openTable = [&] { table.create(dir.file("calls.dbf")); };
+    const File log = File::openForReading(logPath);
+    char timeSeparator = ':';
+    ImportEnd end;
+    {
+        const test::FileSizeLimit limit(10 << 20);  // two blocks of rows, not three
+        end = importLog(log, log.size(), 0, parser, timeSeparator, table, hooks);
+    }
+    ASSERT_TRUE(end.error);
+    EXPECT_GT(end.rowsAdded, 0);
+    EXPECT_EQ(end.rowsAdded, table.recordCount());
+    // The record that gave row number rowsAdded + 1.
+    std::int64_t rows = 0;
+    std::size_t record = 0;
+    for (;; ++record) {
+        const bool dropped = record % 997 == 0 || record % 1009 == 0;
+        if (!dropped && rows++ == end.rowsAdded) break;
+    }
+    EXPECT_EQ(end.nextOffset, static_cast<std::int64_t>(record * recordBytes));
+    table.discard();
 }
 
 }  // namespace
