@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,16 @@ namespace velmora {
 /// The records of one open ".dbf" file. Reads go through a shared read-only mapping of the
 /// file, so a million rows open at once and are never copied. Appends collect in memory and
 /// are written in large blocks; after each block the header's count and date are made true,
-/// so a crash loses at most the block being written. Edits are written in place at once.
-/// Nothing waits for the disk but flush() and setProductionIndex(), the points that something
-/// else may count on. A file cut short by another program while it is open is an EngineError
-/// at the next record read, never the end of the process.
+/// so a crash loses at most the block being written. A full block is written by a thread of
+/// its own while the next one fills, so that a long run of appends keeps two cores busy; a
+/// write that fails is reported by the next append or flush, and the rows appended meanwhile
+/// are lost with it (the message counts them). Edits are written in place at once. Nothing
+/// waits for the disk but flush() and setProductionIndex(), the points that something else
+/// may count on. A file cut short by another program while it is open is an EngineError at
+/// the next record read, never the end of the process.
 class DbfFile {
 public:
-    DbfFile() = default;
+    DbfFile();
     ~DbfFile();
     DbfFile(const DbfFile&) = delete;
     DbfFile& operator=(const DbfFile&) = delete;
@@ -47,7 +51,7 @@ public:
     void setLastUpdate(const Date& date) { m_header.lastUpdate = date; }
 
     /// Whole records, the appended ones not yet written included.
-    std::uint32_t recordCount() const { return m_stored + m_pendingCount; }
+    std::uint32_t recordCount() const { return m_stored + flightCount() + m_pendingCount; }
     /// Records written to the file; the others wait in memory for their block to be written.
     std::uint32_t writtenCount() const { return m_stored; }
     /// The bytes of record `number` (1-based), deletion flag first. The pointer stays valid
@@ -90,8 +94,16 @@ public:
     void checkNotCut() const;
 
 private:
+    struct Flight;
+    struct BlockOutcome;
+
+    std::uint32_t flightCount() const;
+    void sendPending();
+    void waitForFlight() const;
+    void landFlight();
+    BlockOutcome writeBlock(char* block, std::uint32_t count, std::uint32_t storedBefore);
+    void settle(const BlockOutcome& outcome, std::uint32_t count);
     void flushAppends();
-    void cutTail();
     void writeCount();
     void remap() const;
     void unmap() const;
@@ -116,6 +128,8 @@ private:
     std::uint32_t m_pendingCount = 0;
     /// Whether newRecord() started a record, right after the pending ones.
     bool m_recordOpen = false;
+    /// The block the writer thread is writing, between the stored records and the pending ones.
+    mutable std::unique_ptr<Flight> m_flight;
     mutable FileMap m_map;
     mutable std::uint32_t m_mappedRecords = 0;
 };

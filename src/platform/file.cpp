@@ -206,6 +206,11 @@ bool File::sync() {
     return true;
 }
 
+void File::startWriteback(std::uint64_t offset, std::uint64_t size) {
+    ::sync_file_range(m_fd, static_cast<off64_t>(offset), static_cast<off64_t>(size),
+                      SYNC_FILE_RANGE_WRITE);
+}
+
 bool File::close() {
     if (m_fd < 0) return true;
     const int fd = std::exchange(m_fd, -1);

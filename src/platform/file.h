@@ -65,6 +65,10 @@ public:
     bool truncate(std::uint64_t size);
     /// Waits until what was written is on the disk.
     bool sync();
+    /// Asks the system to start writing `size` bytes at `offset` to the disk without waiting
+    /// for them, so that a later sync() has less to wait for. Promises nothing about
+    /// durability; failures are left for sync() to report.
+    void startWriteback(std::uint64_t offset, std::uint64_t size);
     /// Closes the descriptor; false when closing reports a failed earlier write.
     bool close();
 
