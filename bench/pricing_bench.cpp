@@ -86,8 +86,8 @@ int main() {
     report("run over unpriced calls (every row rewritten)", firstMs, "goal < 1000 ms");
     std::printf("%-60s %9zu rows rewritten, %zu unreadable\n", "", result.rewritten,
                 result.unreadableDurations);
-    // What the engine's edits cost by themselves: the same two texts into every row, each
-    // row written in place as it is posted.
+    // What the engine's edits cost by themselves: the same two texts into every row, the
+    // rows gathered into blocks of in-place rewrites.
     double editsMs = 1e300;
     for (int i = 0; i < kRepeats; ++i) {
         copyTable(pristine, work);
@@ -106,6 +106,23 @@ int main() {
         editsMs = std::min(editsMs, msSince(s));
     }
     report("  of which the engine's edit + post of every row", editsMs);
+    // One call in ten shown, as a filter leaves them: the rows between the priced ones join
+    // their blocks with their own bytes.
+    double tenthMs = 1e300;
+    for (int i = 0; i < kRepeats; ++i) {
+        copyTable(pristine, work);
+        const Clock::time_point s = Clock::now();
+        const Tariff tariff(prefixes, codes, 1.5, formats, ':');
+        Table table(formats, &velmora::today);
+        table.setFilterRecord([](const Table&, std::uint32_t record) { return record % 10 == 0; });
+        table.setFiltered(true);
+        table.open(work.string(), OpenMode::Writable);
+        result = priceTable(table, tariff, [](int) {});
+        table.close();
+        tenthMs = std::min(tenthMs, msSince(s));
+    }
+    report("run over one call in ten (a filter shows them)", tenthMs);
+    std::printf("%-60s %9zu rows rewritten\n", "", result.rewritten);
     const double againMs = best(kRepeats, run);
     report("run again over the priced calls (nothing to write)", againMs);
     std::printf("%-60s %9zu rows rewritten\n\n", "", result.rewritten);

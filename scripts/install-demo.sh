@@ -13,10 +13,16 @@ cp -rn "$root/demo/." "$home/"
 
 config=${XDG_CONFIG_HOME:-$HOME/.config}/Obrin
 mkdir -p "$config"
-printf '[Settings]\nPath=%s\n' "$home" > "$config/Velmora.conf"
+# The value in double quotes with its backslashes, quotes and line ends escaped, as QSettings
+# writes it, so that a folder holding "," or ";" reads back whole.
+value=${home//\\/\\\\}
+value=${value//\"/\\\"}
+value=${value//$'\n'/\\n}
+value=${value//$'\r'/\\r}
+printf '[Settings]\nPath="%s"\n' "$value" > "$config/Velmora.conf"
 echo "Installation folder: $home (settings: $config/Velmora.conf)"
 
-cli="$root/build/src/velmora-cli"
+cli="${BUILD_DIR:-$root/build}/src/velmora-cli"
 [[ -x "$cli" ]] || exit 0
 
 # Runs velmora-cli quietly; what it said is shown only when it fails, and the program still

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds Velmora, prepares a demo installation and starts the program.
+# Installs what is needed, builds the program, prepares a demo installation and starts Velmora
+# on its demo call database.
 #   VELMORA_HOME  installation folder to prepare (default: ~/Velmora)
-#   extra arguments are passed to the program.
+#   BUILD_DIR     build folder (default: build/ in the source tree)
+#   arguments are passed to the program instead of the demo database, e.g. another TABLE.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+export BUILD_DIR=${BUILD_DIR:-$root/build}
+home=${VELMORA_HOME:-$HOME/Velmora}
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
-"$root/scripts/install-demo.sh" "${VELMORA_HOME:-$HOME/Velmora}"
+# Only what is started: the program, and velmora-cli that makes the demo database.
+"$root/scripts/build.sh" --target velmora velmora-cli
+"$root/scripts/install-demo.sh" "$home"
+home=$(cd "$home" && pwd)
+(($#)) || set -- "$home/Bases/demo.dbf"
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "No display: starting under xvfb-run." >&2
-  exec xvfb-run -a "$root/build/src/velmora" "$@"
+  exec xvfb-run -a "$BUILD_DIR/src/velmora" "$@"
 fi
-exec "$root/build/src/velmora" "$@"
+exec "$BUILD_DIR/src/velmora" "$@"

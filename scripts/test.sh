@@ -15,7 +15,7 @@ run_suites() {
   (cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 }
 
-run_suites "$root/build"
+run_suites "${BUILD_DIR:-$root/build}"
 
 if [[ ${VELMORA_SKIP_SANITIZE:-} == 1 && ${CI:-} != true ]]; then
   echo "Sanitizer build skipped (VELMORA_SKIP_SANITIZE=1)."

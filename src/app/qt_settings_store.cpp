@@ -1,31 +1,42 @@
 #include "app/qt_settings_store.h"
 
+#include <QFile>
 #include <QSettings>
-#include <memory>
+
+#include "platform/ini_text.h"
+#include "platform/text_file.h"
 
 namespace velmora {
 namespace {
 
-std::unique_ptr<QSettings> open(const QString& iniFile) {
-    if (!iniFile.isEmpty()) return std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
-    // The native format on Linux is INI text in ~/.config/Obrin/Velmora.conf, falling back
-    // to /etc/xdg/Obrin/Velmora.conf.
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Obrin",
-                                       "Velmora");
+// QSettings' own choice of file for a scope: $XDG_CONFIG_HOME/Obrin/Velmora.conf for the user,
+// Qt's settings folder (/etc/xdg) for the machine.
+QString settingsFile(QSettings::Scope scope) {
+    return QSettings(QSettings::NativeFormat, scope, "Obrin", "Velmora").fileName();
+}
+
+IniLookup lookUp(const QString& file) {
+    const auto text = readWholeFile(QFile::encodeName(file).toStdString());
+    return text ? findIniValue(*text, "Settings", "Path") : IniLookup{};
 }
 
 }  // namespace
 
-QtSettingsStore::QtSettingsStore() = default;
+QtSettingsStore::QtSettingsStore()
+    : m_files{settingsFile(QSettings::UserScope), settingsFile(QSettings::SystemScope)} {}
 
-QtSettingsStore::QtSettingsStore(QString iniFile) : m_iniFile(std::move(iniFile)) {}
+QtSettingsStore::QtSettingsStore(QString iniFile) : m_files{std::move(iniFile)} {}
 
 bool QtSettingsStore::hasSettingsKey() const {
-    return open(m_iniFile)->childGroups().contains("Settings");
+    for (const QString& file : m_files)
+        if (lookUp(file).hasGroup) return true;
+    return false;
 }
 
 std::string QtSettingsStore::installPath() const {
-    return open(m_iniFile)->value("Settings/Path").toString().toStdString();
+    for (const QString& file : m_files)
+        if (auto value = lookUp(file).value) return std::move(*value);
+    return {};
 }
 
 }  // namespace velmora

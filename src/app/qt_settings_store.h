@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 #include "platform/settings_store.h"
 
 namespace velmora {
 
-/// The settings store on QSettings in INI form: organisation "Obrin", application "Velmora",
+/// The settings store in QSettings' INI files: organisation "Obrin", application "Velmora",
 /// group "Settings", key "Path". The user's file is read first, then the machine-wide one.
+/// The files are read by our own reader so that a folder holding "," or ";" is read whole
+/// (QSettings would split it into a list or cut it at a comment).
 class QtSettingsStore : public SettingsStore {
 public:
     /// The standard files (~/.config/Obrin/Velmora.conf, then /etc/xdg/Obrin/Velmora.conf).
@@ -19,7 +21,7 @@ public:
     std::string installPath() const override;
 
 private:
-    QString m_iniFile;
+    QStringList m_files;
 };
 
 }  // namespace velmora

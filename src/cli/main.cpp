@@ -1,7 +1,9 @@
 // velmora-cli: the call database commands without a window, for scripts and benchmarks.
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,15 +11,19 @@
 #include <string>
 
 #include "app/locale_formats.h"
+#include "app/pdf_report_windows.h"
 #include "app/qt_settings_store.h"
 #include "cli/cli_prompts.h"
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
 #include "commands/filter_files.h"
 #include "commands/null_view.h"
+#include "commands/output_commands.h"
 #include "commands/reference_data_commands.h"
 #include "commands/startup.h"
 #include "commands/substitution_tables.h"
+#include "commands/tariff_commands.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 
 namespace {
@@ -29,6 +35,10 @@ constexpr const char* kUsage =
     "       velmora-cli import-codes --file F.txt\n"
     "       velmora-cli set-zones --file F.txt\n"
     "       velmora-cli write-table --file F.txt --table T.dbf [--append]\n"
+    "       velmora-cli tariff --table T.dbf [--filter F.ftr] [--local-cost X]\n"
+    "       velmora-cli set-prefixes --list \"8;810;\"\n"
+    "       velmora-cli report --table T.dbf [--filter F.ftr] --pdf OUT.pdf\n"
+    "       velmora-cli export-csv --table T.dbf [--filter F.ftr] --out OUT.csv\n"
     "\n"
     "create        imports the log L through the template A into a new call table T and\n"
     "              writes its companion file T.prm; with --append an existing T keeps its\n"
@@ -42,11 +52,25 @@ constexpr const char* kUsage =
     "              \"zone=coefficient\" of the cp1251 text F.\n"
     "write-table   writes the lines \"key=value\" of the cp1251 text F as the substitution\n"
     "              table T; with --append an existing T keeps its rows.\n"
+    "tariff        prices the calls of T (\"Провести тарификацию...\") from the\n"
+    "              installation's prefixes, phone codes and zones; the local call cost is\n"
+    "              X, read with the decimal separator of the locale (a comma under the C\n"
+    "              locale, as in Russian), or 0.\n"
+    "set-prefixes  makes the prefixes of the list, each ended by \";\", the installation's\n"
+    "              prefix list Tel_Codes/Country_Codes.txt.\n"
+    "report        writes the report of the calls of T (\"Сгенерировать отчет...\") as the\n"
+    "              PDF file OUT and prints its count and total.\n"
+    "export-csv    writes the calls of T to the CSV file OUT (\"Импорт в CSV...\").\n"
     "\n"
-    "import-codes and set-zones work on the installation folder of the settings\n"
-    "(~/.config/Obrin/Velmora.conf), as the program does.\n";
+    "With --filter, tariff, report and export-csv work on the calls the saved filter F shows,\n"
+    "as count does. import-codes, set-zones, tariff and set-prefixes work on the installation\n"
+    "folder of the settings (~/.config/Obrin/Velmora.conf), as the program does.\n";
 
 using Options = std::map<std::string, std::string>;
+
+// The options that name files; the others are texts.
+const std::set<std::string> kPathOptions = {"table", "template", "log", "filter",
+                                            "file",  "pdf",      "out"};
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "velmora-cli: %s\n\n%s", what.c_str(), kUsage);
@@ -155,6 +179,96 @@ int writeTable(const Options& opts, velmora::AppState&) {
     return done && !prompts.complained() ? 0 : 1;
 }
 
+// Opens the call table of --table read-only, as "Открыть..." leaves it, showing the calls
+// of the saved filter of --filter when there is one.
+bool openCalls(const Options& opts, velmora::AppState& state, velmora::MainView& view,
+               velmora::Prompts& prompts) {
+    bool opened = false;
+    velmora::runCommand(prompts, [&] {
+        state.callTable.openForReading(opts.at("table"));
+        opened = !opts.count("filter") ||
+                 velmora::applySavedFilter(state, view, prompts, opts.at("filter"));
+    });
+    return opened;
+}
+
+int tariff(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("table")) return usageError("tariff needs --table");
+    if (!startInstallation(state)) return 1;
+    velmora::CliPrompts prompts({}, velmora::Answer::No);
+    if (opts.count("local-cost") &&
+        !velmora::setLocalCallCost(state, opts.at("local-cost"), prompts)) {
+        velmora::shutdown(state);
+        return usageError("--local-cost " + opts.at("local-cost") + " is not a number");
+    }
+    velmora::NullView view;
+    std::optional<velmora::PricingResult> result;
+    if (openCalls(opts, state, view, prompts)) {
+        velmora::runCommand(prompts, [&] { result = velmora::priceCalls(state, prompts, view); });
+    }
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
+    velmora::shutdown(state);
+    if (!result) return 1;
+    std::printf("%zu calls priced of %zu, %zu rows rewritten\n", result->priced, result->rows,
+                result->rewritten);
+    return 0;
+}
+
+int setPrefixes(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("list")) return usageError("set-prefixes needs --list");
+    if (!startInstallation(state)) return 1;
+    velmora::CliPrompts prompts({}, velmora::Answer::No);
+    bool saved = false;
+    velmora::runCommand(prompts, [&] {
+        saved = velmora::setPrefixList(state, velmora::utf8ToCp1251(opts.at("list")), prompts);
+    });
+    const std::size_t count = state.reference.prefixes().size();
+    velmora::shutdown(state);
+    if (!saved) return 1;
+    std::printf("%zu prefixes\n", count);
+    return 0;
+}
+
+int report(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("table") || !opts.count("pdf")) {
+        return usageError("report needs --table and --pdf");
+    }
+    velmora::CliPrompts prompts({}, velmora::Answer::No);
+    velmora::NullView view;
+    if (!openCalls(opts, state, view, prompts)) return 1;
+    // Painting needs Qt's fonts, not a screen.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "velmora-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    velmora::PdfReportWindows windows(opts.at("pdf"));
+    const bool done = velmora::runCommand(prompts, [&] {
+        velmora::previewReport(state, windows, velmora::today(), velmora::timeNow());
+    });
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
+    if (!done) return 1;
+    std::printf("%s\n%s\n%zu pages\n", windows.labels().count.c_str(),
+                windows.labels().total.c_str(), windows.pages());
+    return 0;
+}
+
+int exportCsv(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("table") || !opts.count("out")) {
+        return usageError("export-csv needs --table and --out");
+    }
+    velmora::CliPrompts prompts({opts.at("out")}, velmora::Answer::Yes);
+    velmora::NullView view;
+    if (!openCalls(opts, state, view, prompts)) return 1;
+    const long long rows = state.callTable.rowCount();
+    bool written = false;
+    velmora::runCommand(prompts, [&] { written = velmora::exportCallsToCsv(state, prompts); });
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
+    if (!written) return 1;
+    std::printf("%lld calls\n", rows);
+    return 0;
+}
+
 int run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--version") {
@@ -177,6 +291,10 @@ int run(int argc, char** argv) {
         {"import-codes", {"file"}, {}, importCodes},
         {"set-zones", {"file"}, {}, setZones},
         {"write-table", {"file", "table"}, {"append"}, writeTable},
+        {"tariff", {"table", "filter", "local-cost"}, {}, tariff},
+        {"set-prefixes", {"list"}, {}, setPrefixes},
+        {"report", {"table", "filter", "pdf"}, {}, report},
+        {"export-csv", {"table", "filter", "out"}, {}, exportCsv},
     };
     for (const Command& c : commands) {
         if (command != c.name) continue;
@@ -186,7 +304,7 @@ int run(int argc, char** argv) {
         // Files are named as the shell's current folder sees them; start-up moves to the
         // installation folder.
         for (auto& [name, value] : opts) {
-            if (c.valued.count(name) && !value.empty())
+            if (kPathOptions.count(name) && !value.empty())
                 value = std::filesystem::absolute(value).string();
         }
         velmora::AppState state;

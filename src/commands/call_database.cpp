@@ -23,7 +23,7 @@
 namespace velmora {
 namespace {
 
-constexpr const char* kTableFilter = "DBF файл (.dbf) (*.dbf);;Все файлы (*)";
+constexpr const char* kTableFilter = "DBF файл (.dbf)|*.dbf|Все файлы|*.*";
 constexpr const char* kCannotOpen = "Невозможно открыть файл!";
 
 // Reads a file the command needs whole. Shows `notFound` when it cannot be opened and
@@ -99,7 +99,7 @@ std::optional<CreateInputs> chooseInputs(AppState& state, Prompts& prompts) {
 
     const auto templatePath = prompts.chooseOpenFile({"Выбирите шаблон базы данных",
                                                       state.installFolder.path(Subfolder::Atc),
-                                                      "ATC файл (.atc) (*.atc)", "atc", "", false});
+                                                      "ATC файл (.atc)|*.atc", "atc", "", false});
     if (!templatePath) return std::nullopt;
     in.templatePath = *templatePath;
     auto templateBytes = readForCommand(in.templatePath, prompts, kCannotOpen, "Ошибка");
@@ -109,7 +109,7 @@ std::optional<CreateInputs> chooseInputs(AppState& state, Prompts& prompts) {
 
     const auto logPath = prompts.chooseOpenFile(
         {"Выбирите лог файл для загрузки в базу", state.installFolder.path(Subfolder::Logs),
-         "Все файлы (*);;TXT файл (.txt) (*.txt)", "", "", false});
+         "Все файлы|*.*|TXT файл (.txt)|*.txt", "", "", false});
     if (!logPath) return std::nullopt;
     in.logPath = *logPath;
     auto log = openLog(in.logPath);
@@ -240,17 +240,27 @@ bool openDatabase(AppState& state, Prompts& prompts, MainView& view) {
     const auto tablePath = prompts.chooseOpenFile({"Введите имя базы данных",
                                                    state.installFolder.path(Subfolder::Bases),
                                                    kTableFilter, "dbf", "", false});
-    if (!tablePath) return false;
-    const std::string prm = companionPath(*tablePath);
+    return tablePath && openDatabaseFile(state, prompts, view, *tablePath);
+}
+
+bool openDatabaseFile(AppState& state, Prompts& prompts, MainView& view,
+                      const std::string& tablePath) {
+    // The dialog offers only files that exist; a name given otherwise is checked here.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(tablePath, ec)) {
+        prompts.message("Файл " + tablePath + " не найден!", "Сообщение");
+        return false;
+    }
+    const std::string prm = companionPath(tablePath);
     const auto text = readForCommand(prm, prompts, "Файл " + prm + " не найден!", "Сообщение");
     if (!text) return false;
     Template tpl = readTemplateText(companionTemplate(*text));
-    registerLogFileAlias(state, *tablePath);
+    registerLogFileAlias(state, tablePath);
     if (state.callTable.isOpen()) {
         state.callTable.close();
         view.showCallTable();
     }
-    state.callTable.openForReading(*tablePath);
+    state.callTable.openForReading(tablePath);
     state.currentTemplate = std::move(tpl);
     view.showCallTable();
     view.enterDatabaseOpenState();

@@ -29,6 +29,11 @@ CreateOutcome createDatabase(AppState& state, Prompts& prompts, MainView& view);
 /// Returns whether a database was opened.
 bool openDatabase(AppState& state, Prompts& prompts, MainView& view);
 
+/// "Открыть..." once the table is chosen: opens the call table at `tablePath` (a full path)
+/// with its messages, as the command does. `velmora TABLE` opens its table through here.
+bool openDatabaseFile(AppState& state, Prompts& prompts, MainView& view,
+                      const std::string& tablePath);
+
 /// "Закрыть...": closes the call table and discards the current template.
 void closeDatabase(AppState& state, MainView& view);
 

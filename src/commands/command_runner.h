@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/prompts.h"
+#include "platform/system_error_text.h"
 
 namespace velmora {
 
@@ -19,8 +20,12 @@ bool runCommand(Prompts& prompts, Command&& command) {
         prompts.showError(e.what());
     } catch (const std::bad_alloc&) {
         prompts.showError("Недостаточно памяти");
+    } catch (const std::filesystem::filesystem_error& e) {
+        prompts.showError(fileSystemErrorText(e));
+    } catch (const std::system_error& e) {
+        prompts.showError(systemErrorText(e.code()));
     } catch (const std::exception& e) {
-        // e.g. a file system error: it must not take the program down with it
+        // nothing that fails may take the program down with it
         prompts.showError(e.what());
     }
     return false;

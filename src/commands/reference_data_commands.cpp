@@ -11,7 +11,7 @@ std::optional<PhoneCodeImport> importPhoneCodeTable(AppState& state, Prompts& pr
     FileChoice choice;
     choice.title = "Введите название текстового файла";
     if (state.installed) choice.initialDir = state.installFolder.path(Subfolder::TelCodes);
-    choice.filter = "TXT файл (.txt) (*.txt);;Все файлы (*)";
+    choice.filter = "TXT файл (.txt)|*.txt|Все файлы|*.*";
     choice.defaultExt = "txt";
     const std::optional<std::string> path = prompts.chooseOpenFile(choice);
     if (!path || path->empty()) return std::nullopt;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include "output/report_layout.h"
 #include "platform/install_folder.h"
 #include "platform/system_formats.h"
+#include "tariff/phone_codes.h"
 
 namespace velmora {
 
@@ -35,6 +39,15 @@ public:
     virtual ~Windows() = default;
     /// The template wizard (TForm2); it reads and writes its template files itself.
     virtual void templateWizard(WizardMode mode, const InstallFolder& installFolder) = 0;
+    /// The zones and codes viewer (TForm12) over the phone code table's rows (cp1251), read
+    /// only.
+    virtual void codeViewer(const std::vector<TnCodes>& codes) = 0;
+    /// The local call cost dialog (TForm11) showing `cost`: the cost its "ОК" took, or empty
+    /// when it was cancelled.
+    virtual std::optional<double> localCostDialog(double cost, char decimalSeparator) = 0;
+    /// The report's print preview over the call lines and labels, from which the person
+    /// prints.
+    virtual void reportPreview(const ReportLines& lines, const ReportLabels& labels) = 0;
     /// The date filter dialog (TForm3).
     virtual void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) = 0;
     /// The time or duration filter dialog (TForm4), in the model's mode.

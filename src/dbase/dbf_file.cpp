@@ -13,6 +13,10 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kAppendBlockBytes = 4u << 20;
+constexpr std::size_t kRewriteBlockBytes = 4u << 20;
+// Records between two rewrites that a block takes in with their own bytes, rather than
+// being written in two pieces: a filter that shows one call in ten still gets large blocks.
+constexpr std::size_t kRewriteGapBytes = 64u << 10;
 constexpr std::size_t kMaxHeaderBytes = 0x10000;
 constexpr std::size_t kCountChunkBytes = 1u << 20;
 
@@ -130,6 +134,11 @@ void DbfFile::discard() {
     m_recordOpen = false;
     m_pending.clear();
     m_pending.shrink_to_fit();
+    m_rewriteCount = 0;
+    m_rewrites.clear();
+    m_rewrites.shrink_to_fit();
+    m_overwritten.clear();
+    m_overwritten.shrink_to_fit();
 }
 
 std::uint32_t DbfFile::flightCount() const { return m_flight ? m_flight->count : 0; }
@@ -144,6 +153,10 @@ const char* DbfFile::record(std::uint32_t number) const {
     if (number > m_stored) {
         waitForFlight();
         return m_flight->block.data() + static_cast<std::size_t>(number - m_stored - 1) * length;
+    }
+    if (number - m_rewriteFirst < m_rewriteCount) {
+        return m_rewrites.data() +
+               static_cast<std::size_t>(number - m_rewriteFirst) * m_header.recordLength;
     }
     if (number > m_mappedRecords) remap();
     return m_map.data() + recordOffset(number);
@@ -213,12 +226,71 @@ void DbfFile::rewrite(std::uint32_t number, const char* bytes) {
         std::memcpy(m_pending.data() + (number - m_stored - 1) * length, bytes, length);
         return;
     }
+    if (!addToRewrites(number)) {
+        flushRewrites();
+        if (m_rewrites.empty()) {
+            m_rewrites.resize(std::max<std::size_t>(kRewriteBlockBytes / length, 1) * length);
+        }
+        m_rewriteFirst = number;
+        m_rewriteCount = 1;
+    }
+    std::memcpy(m_rewrites.data() + (number - m_rewriteFirst) * length, bytes, length);
+}
+
+// Makes room for record `number` in the block of rewrites: it is in the block already, or
+// follows it closely enough to join it with the records between. False when it cannot join.
+bool DbfFile::addToRewrites(std::uint32_t number) {
+    if (m_rewriteCount == 0 || number < m_rewriteFirst) return false;
+    const std::uint32_t end = m_rewriteFirst + m_rewriteCount;
+    if (number < end) return true;
+    const std::size_t length = m_header.recordLength;
+    if (static_cast<std::size_t>(number - end) * length > kRewriteGapBytes ||
+        static_cast<std::size_t>(number - m_rewriteFirst + 1) * length > m_rewrites.size()) {
+        return false;
+    }
+    if (number > m_mappedRecords) remap();
+    std::memcpy(m_rewrites.data() + static_cast<std::size_t>(m_rewriteCount) * length,
+                m_map.data() + recordOffset(end), static_cast<std::size_t>(number - end) * length);
+    m_rewriteCount = number - m_rewriteFirst + 1;
+    return true;
+}
+
+void DbfFile::flushRewrites() {
+    if (m_rewriteCount == 0) return;
+    // The file is written by one thread at a time.
+    landFlight();
+    const std::size_t length = m_header.recordLength;
+    const std::size_t bytes = static_cast<std::size_t>(m_rewriteCount) * length;
+    const std::uint32_t first = m_rewriteFirst;
+    const std::uint32_t last = first + m_rewriteCount - 1;
+    const std::uint64_t start = recordOffset(first);
+    m_rewriteCount = 0;
+    if (last > m_mappedRecords) remap();
+    m_overwritten.assign(m_map.data() + start, m_map.data() + start + bytes);
     m_unsynced = true;
-    if (m_file.writeAt(bytes, length, recordOffset(number)) != length) writeFailed();
+    const std::size_t written = m_file.writeAt(m_rewrites.data(), bytes, start);
+    if (written == bytes) return;
+    const int error = m_file.error();
+    const auto whole = static_cast<std::uint32_t>(written / length);
+    const std::size_t cut = written % length;
+    std::string restored;
+    if (cut != 0) {
+        const std::uint64_t at = start + static_cast<std::uint64_t>(whole) * length;
+        if (m_file.writeAt(m_overwritten.data() + static_cast<std::size_t>(whole) * length, cut,
+                           at) != cut) {
+            restored = "; запись " + std::to_string(first + whole) +
+                       " могла остаться записанной частично: " + m_file.errorText();
+        }
+    }
+    throw RewriteFailed("Не удалось записать таблицу " + m_path + ": " + systemErrorText(error) +
+                            "; не записаны изменения записей начиная с " +
+                            std::to_string(first + whole) + restored,
+                        first + whole);
 }
 
 void DbfFile::flush() {
     requireWritable();
+    flushRewrites();
     landFlight();
     flushAppends();
     if (m_countStale) writeCount();

@@ -7,9 +7,24 @@
 #include <vector>
 
 #include "dbase/dbf_header.h"
+#include "platform/error.h"
 #include "platform/file.h"
 
 namespace velmora {
+
+/// Records rewritten in place did not all reach the file: those from `firstRecord` on keep
+/// the bytes they had before, those before it hold their new bytes, and none is left half
+/// old and half new.
+class RewriteFailed : public EngineError {
+public:
+    RewriteFailed(const std::string& message, std::uint32_t firstRecord)
+        : EngineError(message), m_firstRecord(firstRecord) {}
+    /// The first record (1-based) whose new bytes are not in the file.
+    std::uint32_t firstRecord() const { return m_firstRecord; }
+
+private:
+    std::uint32_t m_firstRecord;
+};
 
 /// The records of one open ".dbf" file. Reads go through a shared read-only mapping of the
 /// file, so a million rows open at once and are never copied. Appends collect in memory and
@@ -17,10 +32,27 @@ namespace velmora {
 /// so a crash loses at most the block being written. A full block is written by a thread of
 /// its own while the next one fills, so that a long run of appends keeps two cores busy; a
 /// write that fails is reported by the next append or flush, and the rows appended meanwhile
-/// are lost with it (the message counts them). Edits are written in place at once. Nothing
-/// waits for the disk but flush() and setProductionIndex(), the points that something else
-/// may count on. A file cut short by another program while it is open is an EngineError at
-/// the next record read, never the end of the process.
+/// are lost with it (the message counts them). Nothing waits for the disk but flush() and
+/// setProductionIndex(), the points that something else may count on. A file cut short by
+/// another program while it is open is an EngineError at the next record read, never the end
+/// of the process.
+///
+/// Rewrites of records in place collect in a block too: a run of records in file order (short
+/// gaps are filled with the bytes the file holds) written with one positioned write when the
+/// next rewrite falls elsewhere, when the block is full, and on flush() and close(), so
+/// always before the index that may point at them. Why that is safe:
+/// - A write the system refuses part-way (a full disk, an I/O error) says how far it got.
+///   The record it cut is put back to its old bytes, which lie in space the file already
+///   holds; the records before it keep their new bytes, the records after it their old ones,
+///   and RewriteFailed says where the old ones begin.
+/// - A kill during the write can leave any prefix of the block in the file, cut at a page
+///   boundary, so one record may hold the start of its new bytes and the rest of its old
+///   ones; a power cut before flush() has synced may keep any of the pages written since the
+///   last flush(). A record's old and new bytes differ only in the fields the edit changed,
+///   so such a record mixes old and new values of those fields and nothing else: no other
+///   field, no other record. Writing each record on its own leaves the same mixes at the
+///   same page boundaries; the block adds no other kind of damage. A caller that rewrites
+///   fields which must never be mixed keeps them out of one block (flush() between).
 class DbfFile {
 public:
     DbfFile();
@@ -80,12 +112,13 @@ public:
     void commitRecord();
     /// Drops the record newRecord() started.
     void cancelRecord() { m_recordOpen = false; }
-    /// Replaces record `number`.
+    /// Replaces record `number` (in the block of rewrites, or among the pending appends).
     void rewrite(std::uint32_t number, const char* bytes);
-    /// A safe point: writes the collected appends, makes the header's count true and waits
-    /// until everything written is on the disk. On a failed write the file keeps every record
-    /// written before the failure, its header counts exactly those, and EngineError says how
-    /// many records were not written.
+    /// A safe point: writes the collected rewrites and appends, makes the header's count
+    /// true and waits until everything written is on the disk. A failed rewrite throws
+    /// RewriteFailed (see above). On a failed append the file keeps every record written
+    /// before the failure, its header counts exactly those, and EngineError says how many
+    /// records were not written.
     void flush();
     /// Sets or clears header byte 28 (a production index exists) in the file and waits until
     /// it is on the disk, so that it is there before anything written after it.
@@ -103,6 +136,8 @@ private:
     void landFlight();
     BlockOutcome writeBlock(char* block, std::uint32_t count, std::uint32_t storedBefore);
     void settle(const BlockOutcome& outcome, std::uint32_t count);
+    bool addToRewrites(std::uint32_t number);
+    void flushRewrites();
     void flushAppends();
     void writeCount();
     void remap() const;
@@ -130,6 +165,12 @@ private:
     bool m_recordOpen = false;
     /// The block the writer thread is writing, between the stored records and the pending ones.
     mutable std::unique_ptr<Flight> m_flight;
+    /// The block of rewrites: records m_rewriteFirst ... m_rewriteFirst + m_rewriteCount - 1.
+    std::vector<char> m_rewrites;
+    std::uint32_t m_rewriteFirst = 0;
+    std::uint32_t m_rewriteCount = 0;
+    /// The file's bytes under the block while it is written, to put back a record it cut.
+    std::vector<char> m_overwritten;
     mutable FileMap m_map;
     mutable std::uint32_t m_mappedRecords = 0;
 };

@@ -87,6 +87,8 @@ struct Table::State {
     std::optional<std::uint32_t> deletedCount;
 
     Editing editing = Editing::None;
+    /// An edit moved a key in the index since the last safe point (see afterWriteFailure).
+    bool keysRewritten = false;
     /// A copy of the record being edited.
     std::vector<char> buffer;
     std::uint32_t editRecord = 0;
@@ -224,6 +226,7 @@ void Table::flushRows() {
     if (!s.file.isWritable()) return;
     try {
         s.file.flush();
+        s.keysRewritten = false;
     } catch (const Error&) {
         afterWriteFailure();
         throw;
@@ -591,10 +594,16 @@ bool Table::post() {
         for (std::size_t t = 0; t < tags; ++t) {
             if (oldKeys[t] != s.key(t, bytes)) markIndexBehind();
         }
-        s.file.rewrite(s.editRecord, bytes);
+        try {
+            s.file.rewrite(s.editRecord, bytes);
+        } catch (const Error&) {
+            afterWriteFailure();
+            throw;
+        }
         for (std::size_t t = 0; t < tags; ++t) {
             if (oldKeys[t] != s.key(t, bytes)) {
                 s.index.replace(t, oldKeys[t], s.key(t, bytes), s.editRecord);
+                s.keysRewritten = true;
             }
         }
         if (deletedBefore != (bytes[0] == dbf::kDeleted)) s.deletedCount.reset();
@@ -697,7 +706,22 @@ void Table::writeIndex() {
 
 void Table::afterWriteFailure() {
     State& s = *m_state;
-    if (s.index.isOpen() && s.indexChecked) s.index.truncate(s.file.recordCount());
+    if (s.index.isOpen() && s.indexChecked) {
+        // Rewrites that did not reach the file may have moved keys in the index: it is built
+        // again from the records, which are what the file holds now. Appends that did not
+        // reach it only leave entries past the last record.
+        if (s.keysRewritten) {
+            const std::uint32_t count = s.file.recordCount();
+            for (std::size_t t = 0; t < s.tagFields.size(); ++t) {
+                s.index.build(t, count,
+                              [&](std::uint32_t r) { return s.key(t, s.file.record(r)); });
+            }
+        } else {
+            s.index.truncate(s.file.recordCount());
+        }
+    }
+    s.keysRewritten = false;
+    s.deletedCount.reset();
     s.rowsValid = false;
     ++m_generation;
 }

@@ -104,7 +104,7 @@ DialogMessage damagedFileMessage(const std::string& fileName) {
 FileChoice saveFilterChoice(const std::string& filtersFolder) {
     return {"Сохранение параметров фильтрации",
             filtersFolder,
-            "FTR файл (.ftr) (*.ftr)",
+            "FTR файл (.ftr)|*.ftr",
             "ftr",
             "Default",
             true};
@@ -113,7 +113,7 @@ FileChoice saveFilterChoice(const std::string& filtersFolder) {
 FileChoice openFilterChoice(const std::string& filtersFolder) {
     return {"Введите имя файла параметров фильтрации",
             filtersFolder,
-            "FTR файл (.ftr) (*.ftr);;Все файлы (*)",
+            "FTR файл (.ftr)|*.ftr|Все файлы|*.*",
             "ftr",
             "",
             false};

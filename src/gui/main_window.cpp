@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -26,6 +27,15 @@ namespace {
 
 QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The column titles stay whole at the columns' fixed widths ("Внутренний номер" in 99 pixels):
+// a narrow face, sized in pixels so that a larger font setting of the desktop does not push
+// the titles past their columns.
+QFont titleFont() {
+    QFont font("Liberation Sans Narrow");
+    font.setPixelSize(11);
+    return font;
 }
 
 }  // namespace
@@ -90,6 +100,8 @@ void TForm1::buildCentralArea() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setSpacing(0);
     m_scrollBox = new QScrollArea(central);
     m_scrollBox->setObjectName("ScrollBox1");
     m_scrollBox->setFrameShape(QFrame::NoFrame);
@@ -120,7 +132,10 @@ void TForm1::buildCentralArea() {
     // A name with blanks in it (a substituted column) stays on its one line.
     m_grid->setWordWrap(false);
     m_grid->setStyleSheet("QTableView::item { padding: 0px 1px; }");
-    m_grid->horizontalHeader()->setMinimumSectionSize(0);
+    QHeaderView* titles = m_grid->horizontalHeader();
+    titles->setMinimumSectionSize(0);
+    titles->setFont(titleFont());
+    titles->setHighlightSections(false);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TForm1::keepColumnWidthsInLimits);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -134,9 +149,11 @@ void TForm1::buildCentralArea() {
     }
     contentLayout->addWidget(m_grid);
     m_scrollBox->setWidget(content);
-    content->setMinimumWidth(921);
     DBGridEh1ColWidthsChanged();
-    layout->addWidget(m_scrollBox);
+    gridRow->addWidget(m_scrollBox, 1);
+    gridRow->addWidget(buildGridScrollBar(central));
+    layout->addLayout(gridRow, 1);
+    applyScrollRange();
 
     auto* panel2 = new QFrame(central);
     panel2->setObjectName("Panel2");
@@ -157,6 +174,45 @@ void TForm1::buildCentralArea() {
     setCentralWidget(central);
 }
 
+QWidget* TForm1::buildGridScrollBar(QWidget* parent) {
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gridScrollColumn = new QWidget(parent);
+    auto* column = new QVBoxLayout(m_gridScrollColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_gridScrollBar = new QScrollBar(Qt::Vertical, m_gridScrollColumn);
+    m_gridScrollBar->setObjectName("GridScrollBar");
+    column->addWidget(m_gridScrollBar);
+    m_gridScrollColumn->hide();
+
+    QScrollBar* own = m_grid->verticalScrollBar();
+    connect(own, &QScrollBar::rangeChanged, this, [this, own](int min, int max) {
+        m_gridScrollBar->setSingleStep(own->singleStep());
+        m_gridScrollBar->setPageStep(own->pageStep());
+        m_gridScrollBar->setRange(min, max);
+        m_gridScrollColumn->setVisible(max > min);
+        applyScrollRange();
+    });
+    connect(own, &QScrollBar::valueChanged, m_gridScrollBar, &QScrollBar::setValue);
+    connect(m_gridScrollBar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+    m_scrollBox->horizontalScrollBar()->installEventFilter(this);
+    return m_gridScrollColumn;
+}
+
+void TForm1::alignGridScrollBar() {
+    const int top = (m_menu.filterBarShown() ? m_panel1->height() : 0) +
+                    m_grid->horizontalHeader()->sizeHint().height();
+    const QScrollBar* sideways = m_scrollBox->horizontalScrollBar();
+    const int bottom = sideways->isVisible() ? sideways->height() : 0;
+    m_gridScrollColumn->layout()->setContentsMargins(0, top, 0, bottom);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scrollBox->horizontalScrollBar() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        alignGridScrollBar();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 QAction* TForm1::action(const char* name) const { return findChild<QAction*>(name); }
 
 void TForm1::mirrorMenu() {
@@ -167,6 +223,7 @@ void TForm1::mirrorMenu() {
     }
     m_panel1->setVisible(m_menu.filterBarShown());
     mirrorFilterBar();
+    alignGridScrollBar();
 }
 
 void TForm1::mirrorFilterBar() { m_panel1->mirror(m_state.filterBar); }
@@ -217,7 +274,13 @@ void TForm1::updateScrollRange(bool databaseOpen) {
     // the columns as shown.
     int sum = 0;
     for (int i = 0; i < m_grid->model()->columnCount(); ++i) sum += m_grid->columnWidth(i);
-    m_scrollBox->widget()->setMinimumWidth(sum + (databaseOpen ? 44 : 28));
+    m_scrollRange = sum + (databaseOpen ? 44 : 28);
+    applyScrollRange();
+}
+
+void TForm1::applyScrollRange() {
+    const int outside = m_gridScrollColumn->isHidden() ? 0 : m_gridScrollColumn->sizeHint().width();
+    m_scrollBox->widget()->setMinimumWidth(m_scrollRange - outside);
 }
 
 void TForm1::keepColumnWidthsInLimits(int column, int, int newWidth) {

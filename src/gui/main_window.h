@@ -18,6 +18,7 @@ class QAction;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
+class QScrollBar;
 class QTableView;
 
 namespace velmora {
@@ -44,6 +45,9 @@ public:
     QAction* action(const char* name) const;
     /// The progress bar of the status row, for the prompts that move it.
     QProgressBar* progressBar() const { return m_progressBar; }
+    /// Opens the call table at `tablePath` (a full path) as "Открыть..." does once its file is
+    /// chosen: `velmora TABLE` at start-up.
+    void openTable(const std::string& tablePath);
     /// Replaces the one-second pause of the range dialog's OK (tests need not wait).
     void setFilterWait(FilterWait wait) { m_filterWait = std::move(wait); }
 
@@ -59,6 +63,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     // main_window.cpp
@@ -92,9 +97,15 @@ private slots:
     void N26Click();
     void N27Click();
 
-    // main_window_tariff.cpp: N29, N28, N25, N30
+    // main_window_tariff.cpp
+    void N29Click();
+    void N28Click();
+    void N25Click();
+    void N30Click();
 
-    // main_window_output.cpp: N21, N22, CSV1
+    // main_window_output.cpp
+    void N21Click();
+    void CSV1Click();
 
 private:
     void buildMenu();
@@ -104,6 +115,14 @@ private:
     /// The filter bar's lists show the bar model.
     void mirrorFilterBar();
     void keepColumnWidthsInLimits(int column, int oldWidth, int newWidth);
+    /// The grid's vertical scroll bar, kept beside the scroll box so that it stays in view
+    /// when the grid is scrolled sideways.
+    QWidget* buildGridScrollBar(QWidget* parent);
+    /// Lines the grid's scroll bar up with the grid's rows, below the filter bar and titles.
+    void alignGridScrollBar();
+    /// Sets the scroll box's width from the scroll range: the range holds the grid with its
+    /// vertical scroll bar, which stands outside the scroll box while it is shown.
+    void applyScrollRange();
     void FormClose();
 
     AppState m_state;
@@ -119,6 +138,10 @@ private:
     QScrollArea* m_scrollBox = nullptr;
     FilterBarPanel* m_panel1 = nullptr;
     QTableView* m_grid = nullptr;
+    QWidget* m_gridScrollColumn = nullptr;
+    QScrollBar* m_gridScrollBar = nullptr;
+    /// The scroll box's horizontal range in pixels.
+    int m_scrollRange = 921;
     CallGridModel* m_gridModel = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QLabel* m_label2 = nullptr;

@@ -13,6 +13,10 @@ void TForm1::N3Click() {
     runCommand(m_prompts, [&] { openDatabase(m_state, m_prompts, *this); });
 }
 
+void TForm1::openTable(const std::string& tablePath) {
+    runCommand(m_prompts, [&] { openDatabaseFile(m_state, m_prompts, *this, tablePath); });
+}
+
 void TForm1::N4Click() {
     runCommand(m_prompts, [&] { closeDatabase(m_state, *this); });
 }

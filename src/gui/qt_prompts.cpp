@@ -1,9 +1,11 @@
 #include "gui/qt_prompts.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressBar>
+
+#include "gui/application_setup.h"
+#include "gui/file_dialog.h"
 
 namespace velmora {
 namespace {
@@ -49,12 +51,8 @@ Answer QtPrompts::message(const std::string& text, const std::string& caption, B
 }
 
 std::optional<std::string> QtPrompts::chooseFile(const FileChoice& choice, bool save) {
-    QFileDialog dialog(m_parent, q(choice.title), q(choice.initialDir), q(choice.filter));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(q(choice.defaultExt));
-    if (!choice.fileName.empty()) dialog.selectFile(q(choice.fileName));
-    if (save && !choice.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(m_parent);
+    setUpFileDialog(dialog, choice, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
 }
@@ -74,7 +72,7 @@ void QtPrompts::setProgress(int percent) {
 }
 
 void QtPrompts::showError(const std::string& text) {
-    QMessageBox::critical(m_parent, QApplication::applicationDisplayName(), q(text));
+    QMessageBox::critical(m_parent, kApplicationTitle, q(text));
 }
 
 }  // namespace velmora

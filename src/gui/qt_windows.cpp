@@ -1,10 +1,13 @@
 #include "gui/qt_windows.h"
 
 #include "gui/binding_dialog.h"
+#include "gui/code_viewer.h"
 #include "gui/date_filter_dialog.h"
 #include "gui/list_filter_dialog.h"
+#include "gui/local_cost_window.h"
 #include "gui/mask_filter_dialog.h"
 #include "gui/range_filter_dialog.h"
+#include "gui/report_preview.h"
 #include "gui/substitution_editor.h"
 #include "gui/template_wizard.h"
 #include "gui/time_filter_dialog.h"
@@ -42,6 +45,22 @@ void QtWindows::listFilter(ListFilterModel& model, const SettleFilterDialog& set
 
 void QtWindows::maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) {
     run<TForm7>(model, settle);
+}
+
+void QtWindows::codeViewer(const std::vector<TnCodes>& codes) {
+    TForm12 viewer(codes, m_parent);
+    viewer.exec();
+}
+
+std::optional<double> QtWindows::localCostDialog(double cost, char decimalSeparator) {
+    TForm11 dialog(cost, decimalSeparator, m_prompts, m_parent);
+    dialog.exec();
+    return dialog.cost();
+}
+
+void QtWindows::reportPreview(const ReportLines& lines, const ReportLabels& labels) {
+    ReportPreview preview(lines, labels, m_parent);
+    preview.exec();
 }
 
 void QtWindows::substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) {

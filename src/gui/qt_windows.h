@@ -17,6 +17,9 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
+    void codeViewer(const std::vector<TnCodes>& codes) override;
+    std::optional<double> localCostDialog(double cost, char decimalSeparator) override;
+    void reportPreview(const ReportLines& lines, const ReportLabels& labels) override;
     void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) override;
     void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) override;
     void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;

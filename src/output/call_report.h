@@ -22,6 +22,7 @@
 
 namespace velmora {
 
+class BindingSlots;
 class Table;
 
 /// The visible rows of a call table as the report prints them: each column's display text
@@ -30,7 +31,11 @@ class Table;
 /// The table must stay open, with the same rows, while the lines are read.
 class CallReportLines final : public ReportLines {
 public:
+    /// The switchable columns of a bound slot show the table's substituted column.
     CallReportLines(const Table& table, const BoundFlags& bound);
+    /// The switchable columns of a bound slot show the text the slot substitutes for the
+    /// row's source column; `bindings` must outlive the lines.
+    CallReportLines(const Table& table, const BindingSlots& bindings);
 
     /// The visible rows.
     std::size_t size() const override { return m_rows.size(); }
@@ -42,6 +47,9 @@ private:
     RowList m_rows;
     /// The table column each output column shows, or -1.
     std::array<int, kOutputColumnCount> m_columns{};
+    const BindingSlots* m_bindings = nullptr;
+    /// The bound slot whose substituted text each output column shows, or -1.
+    std::array<int, kOutputColumnCount> m_slots{};
 };
 
 /// How many rows the report lists and the sum of their costs.

@@ -74,6 +74,7 @@ struct ReportPageSize {
     double marginTop = 10;
     double marginRight = 10;
     double marginBottom = 10;
+    friend bool operator==(const ReportPageSize&, const ReportPageSize&) = default;
 };
 
 /// The texts set for each run (UTF-8).

@@ -85,6 +85,9 @@ int weekday(const Date& date);
 /// Today's date from the system clock (local time).
 Date today();
 
+/// The time of day from the system clock (local time), to the second.
+Time timeNow();
+
 /// Where an object that outlives one command takes today's date from: `today` in the
 /// program, a fixed date in tests.
 using TodayFn = std::function<Date()>;

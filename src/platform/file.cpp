@@ -241,8 +241,6 @@ void FileMap::unmap() {
     m_size = 0;
 }
 
-std::string systemErrorText(int error) { return std::strerror(error); }
-
 bool isReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 
 bool syncFolder(const std::string& folder) {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/system_error_text.h"
+
 namespace velmora {
 
 struct FileTimeHalves;
@@ -109,9 +111,6 @@ private:
     std::size_t m_size = 0;
     std::atomic<bool> m_truncated{false};
 };
-
-/// The text of a system error number.
-std::string systemErrorText(int error);
 
 /// Whether the file exists and this process may read it.
 bool isReadable(const std::string& path);

@@ -15,7 +15,7 @@ enum class Answer { Ok, Yes, No, Cancel };
 struct FileChoice {
     std::string title;
     std::string initialDir;
-    /// Qt-style filter, e.g. "Шаблоны (*.atc);;Все файлы (*)".
+    /// Names and patterns as the system writes them, e.g. "DBF файл (.dbf)|*.dbf|Все файлы|*.*".
     std::string filter;
     /// Extension added when the chosen name has none, without the dot ("dbf").
     std::string defaultExt;

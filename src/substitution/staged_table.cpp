@@ -6,6 +6,7 @@
 
 #include "dbase/table.h"
 #include "platform/error.h"
+#include "platform/system_error_text.h"
 #include "platform/text_file.h"
 
 namespace velmora {
@@ -39,7 +40,7 @@ void replaceTable(const std::string& path, const std::vector<FieldDef>& fields,
     std::error_code ec;
     fs::remove_all(staging, ec);
     if (!fs::create_directory(staging, ec)) {
-        throw EngineError("Нельзя создать таблицу " + path + ": " + ec.message());
+        throw EngineError("Нельзя создать таблицу " + path + ": " + systemErrorText(ec.value()));
     }
     RemoveOnExit cleanup{staging};
 
@@ -61,7 +62,8 @@ void replaceTable(const std::string& path, const std::vector<FieldDef>& fields,
         const fs::path oldIndex = fs::path(target).replace_extension(extension);
         fs::remove(oldIndex, ec);
         if (ec)
-            throw EngineError("Нельзя удалить индекс " + oldIndex.string() + ": " + ec.message());
+            throw EngineError("Нельзя удалить индекс " + oldIndex.string() + ": " +
+                              systemErrorText(ec.value()));
     }
     writeFileAtomically(path, tableBytes);
     for (const auto& [file, bytes] : indexFiles) writeFileAtomically(file.string(), bytes);

@@ -20,7 +20,7 @@ class Table;
 inline constexpr int kSubstitutionTextWidth = 40;
 
 /// File filter of the dialogs that choose a dBASE table.
-inline constexpr const char* kDbfFileFilter = "DBF файл (.dbf) (*.dbf);;Все файлы (*)";
+inline constexpr const char* kDbfFileFilter = "DBF файл (.dbf)|*.dbf|Все файлы|*.*";
 
 /// The fields of a substitution table: Keys and Values, character 40.
 const std::vector<FieldDef>& substitutionFields();

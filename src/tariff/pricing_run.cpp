@@ -1,7 +1,10 @@
 #include "tariff/pricing_run.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
+#include "dbase/dbf_file.h"
 #include "dbase/table.h"
 
 namespace velmora {
@@ -69,6 +72,15 @@ PricingResult priceTable(Table& table, const Tariff& tariff, const ProgressFn& p
             }
             ++done;
         }
+        // The rows reach the file here, so a write that fails is this run's failure.
+        table.flush();
+    } catch (const RewriteFailed& e) {
+        // The rewrites go to the file in blocks: the rows before the first record the file
+        // did not take keep their prices, whichever row the walk had reached.
+        table.cancel();
+        const auto unwritten = std::lower_bound(rows.begin(), rows.end(), e.firstRecord());
+        const auto written = static_cast<std::size_t>(std::distance(rows.begin(), unwritten));
+        throw PricingInterrupted(std::min(done, written), rows.size(), e.what());
     } catch (const Error& e) {
         table.cancel();
         throw PricingInterrupted(done, rows.size(), e.what());

@@ -38,8 +38,11 @@ private:
 /// Prices every row the table's filter shows, in table order: its Cost and Place from the
 /// dialled number (Phone_Num) and duration (Dlit). Rows the filter hides, rows the tariff does
 /// not price and rows whose texts would not change are not written. The table must be open
-/// for writing. Throws EngineError before any change when it is not, or lacks a column;
-/// PricingInterrupted when a write fails half-way.
+/// for writing. The rewritten rows go to the file in large blocks and are all in it when the
+/// run returns. Throws EngineError before any change when it is not, or lacks a column;
+/// PricingInterrupted when a write fails half-way. Only Cost and Place change and neither is
+/// indexed, so a run killed in the middle of a block can leave at most one row with a mix of
+/// its old and new Cost and Place and nothing else changed; running it again mends that row.
 PricingResult priceTable(Table& table, const Tariff& tariff, const ProgressFn& progress = {});
 
 /// Caption of the message after a run.

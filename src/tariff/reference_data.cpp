@@ -8,6 +8,7 @@
 #include "dbase/table.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/system_error_text.h"
 #include "platform/text_file.h"
 #include "substitution/staged_table.h"
 #include "substitution/substitution_table.h"
@@ -33,7 +34,7 @@ void recreatePhoneCodeTable(ReferenceData& data) {
         std::filesystem::rename(path, path + ".bad", ec);
         if (ec) {
             throw Error("Не удалось сохранить поврежденную таблицу " + path + " как " + path +
-                        ".bad: " + ec.message());
+                        ".bad: " + systemErrorText(ec.value()));
         }
     }
     data.codes().close();

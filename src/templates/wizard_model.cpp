@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kNext = "Далее...";
 constexpr const char* kDone = "Готово";
-constexpr const char* kAtcFilter = "ATC файл (.atc) (*.atc)";
+constexpr const char* kAtcFilter = "ATC файл (.atc)|*.atc";
 
 // A sample line or a fragment of it for display: one character per byte, with control
 // characters (a tab, say) shown as a middle dot, so every place in the view is the same
@@ -74,7 +74,7 @@ void WizardModel::loadSample() {
     FileChoice choice;
     choice.title = "Выбирите лог файл для примера";
     choice.initialDir = m_installFolder.path(Subfolder::Logs);
-    choice.filter = "Все файлы (*)";
+    choice.filter = "Все файлы|*.*";
     choice.defaultExt = "txt";
     const auto path = m_prompts.chooseOpenFile(choice);
     if (!path) return;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include "app/locale_formats.h"
+#include "app/program_arguments.h"
 #include "app/qt_settings_store.h"
 #include "platform/codepage.h"
+#include "support/external_tool.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -32,6 +36,70 @@ TEST(QtSettingsStore, StandardFileUnderTheConfigFolder) {
     QtSettingsStore store;
     EXPECT_TRUE(store.hasSettingsKey());
     EXPECT_EQ(store.installPath(), "/home/calls");
+}
+
+// QSettings' own reading would make a list of "a,b" (read as a text: empty) and cut "a;b" at
+// the semicolon; the installation folder is read whole however the file was written.
+TEST(QtSettingsStore, FolderWithCommaOrSemicolonIsReadWhole) {
+    for (const std::string name : {"calls,2024", "calls;2024", "a, b; c", "\"q\" \\d, e;"}) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        const std::string folder = dir.path() + "/" + name;
+        const auto read = [](const std::string& ini) {
+            return QtSettingsStore(QString::fromStdString(ini)).installPath();
+        };
+
+        const std::string script = std::string(VELMORA_SOURCE_DIR) + "/scripts/install-demo.sh";
+        const test::ToolResult installed =
+            test::runTool("XDG_CONFIG_HOME=" + test::shellQuoted(dir.file("config")) +
+                          " BUILD_DIR=/nonexistent bash " + test::shellQuoted(script) + " " +
+                          test::shellQuoted(folder) + " >/dev/null");
+        ASSERT_EQ(installed.status, 0);
+        EXPECT_EQ(read(dir.file("config/Obrin/Velmora.conf")), folder) << "the demo script's file";
+
+        const std::string byQt = dir.file("qt.conf");
+        QSettings(QString::fromStdString(byQt), QSettings::IniFormat)
+            .setValue("Settings/Path", QString::fromStdString(folder));
+        EXPECT_EQ(read(byQt), folder) << "written by QSettings";
+
+        if (name.find_first_of("\"\\") == std::string::npos) {
+            EXPECT_EQ(read(dir.write("hand.conf", "[Settings]\nPath=" + folder + "\n")), folder)
+                << "written by hand, without quotes";
+        }
+    }
+}
+
+TEST(ProgramArguments, OneTableAndTheTwoOptions) {
+    using Action = ProgramArguments::Action;
+    struct Case {
+        std::vector<std::string> words;
+        Action action;
+        std::optional<std::string> table;
+    };
+    const Case cases[] = {
+        {{"velmora"}, Action::Run, std::nullopt},
+        {{"velmora", "Bases/demo.dbf"}, Action::Run, "Bases/demo.dbf"},
+        {{"velmora", "--", "-odd.dbf"}, Action::Run, "-odd.dbf"},
+        {{"velmora", "-"}, Action::Run, "-"},
+        {{"velmora", "--help"}, Action::Help, std::nullopt},
+        {{"velmora", "-h"}, Action::Help, std::nullopt},
+        {{"velmora", "--version"}, Action::Version, std::nullopt},
+        {{"velmora", "--table", "a.dbf"}, Action::UsageError, std::nullopt},
+        {{"velmora", "-x"}, Action::UsageError, std::nullopt},
+        {{"velmora", "a.dbf", "b.dbf"}, Action::UsageError, "a.dbf"},
+        {{"velmora", "--help", "-h"}, Action::UsageError, std::nullopt},
+        {{"velmora", "--version", "--version"}, Action::UsageError, std::nullopt},
+        {{"velmora", ""}, Action::UsageError, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& w : c.words) line += w + " ";
+        SCOPED_TRACE(line);
+        const ProgramArguments args = readProgramArguments(c.words);
+        EXPECT_EQ(args.action, c.action);
+        EXPECT_EQ(args.table, c.table);
+        EXPECT_EQ(args.error.empty(), c.action != Action::UsageError);
+    }
 }
 
 TEST(LocaleFormats, RussianCAndEnglish) {

@@ -97,17 +97,17 @@ TEST_F(CallDatabaseTest, FileChoicesShowTheirTitlesFoldersAndFilters) {
     const FileChoice& table = prompts.saveChoices[0];
     EXPECT_EQ(table.title, "Введите имя создаваемой базы телефонных звонков");
     EXPECT_EQ(table.initialDir, dir.file("Bases"));
-    EXPECT_EQ(table.filter, "DBF файл (.dbf) (*.dbf);;Все файлы (*)");
+    EXPECT_EQ(table.filter, "DBF файл (.dbf)|*.dbf|Все файлы|*.*");
     EXPECT_EQ(table.defaultExt, "dbf");
     EXPECT_FALSE(table.overwritePrompt);  // the command asks its own question
 
     ASSERT_EQ(prompts.openChoices.size(), 3u);
     EXPECT_EQ(prompts.openChoices[0].title, "Выбирите шаблон базы данных");
     EXPECT_EQ(prompts.openChoices[0].initialDir, dir.file("ATC"));
-    EXPECT_EQ(prompts.openChoices[0].filter, "ATC файл (.atc) (*.atc)");
+    EXPECT_EQ(prompts.openChoices[0].filter, "ATC файл (.atc)|*.atc");
     EXPECT_EQ(prompts.openChoices[1].title, "Выбирите лог файл для загрузки в базу");
     EXPECT_EQ(prompts.openChoices[1].initialDir, dir.file("Logs"));
-    EXPECT_EQ(prompts.openChoices[1].filter, "Все файлы (*);;TXT файл (.txt) (*.txt)");
+    EXPECT_EQ(prompts.openChoices[1].filter, "Все файлы|*.*|TXT файл (.txt)|*.txt");
     EXPECT_EQ(prompts.openChoices[2].title, "Введите имя базы данных");
     EXPECT_EQ(prompts.openChoices[2].initialDir, dir.file("Bases"));
 }
@@ -141,6 +141,7 @@ TEST_F(CallDatabaseTest, FilesTooBigForMemoryAreReported) {
                         "the address space cannot be limited to show running out of memory";
     const std::string bigTemplate = dir.write("ATC/big.atc", "");
     const std::string bigPrm = dir.write("Bases/big.prm", "");
+    dir.write("Bases/big.dbf", "");
     std::filesystem::resize_file(bigTemplate, 64 << 20);  // sparse: no disk is used
     std::filesystem::resize_file(bigPrm, 64 << 20);
     templatePath = bigTemplate;
@@ -175,6 +176,27 @@ TEST_F(CallDatabaseTest, OpenWithoutCompanionNamesThePrmPath) {
 
     prompts.expectOpenFile(std::nullopt);
     EXPECT_FALSE(openDatabase(state, prompts, v));
+}
+
+// A table named on the command line had no dialog to make sure it is a file.
+TEST_F(CallDatabaseTest, OpenByNameSaysWhenThereIsNoSuchFile) {
+    for (const std::string& name : {dir.file("Bases/none.dbf"), dir.file("Bases")}) {
+        SCOPED_TRACE(name);
+        prompts.expectMessage("Файл " + name + " не найден!", "Сообщение");
+        EXPECT_FALSE(openDatabaseFile(state, prompts, view, name));
+        EXPECT_FALSE(view.databaseOpen);
+        EXPECT_EQ(view.shown, 0);
+    }
+    prompts.verifyAllShown();
+
+    chooseFiles(log(kLog));
+    createDatabase(state, prompts, view);
+    closeDatabase(state, view);
+    EXPECT_TRUE(openDatabaseFile(state, prompts, view, tablePath));
+    EXPECT_EQ(view.count, 2);
+    EXPECT_TRUE(view.databaseOpen);
+    EXPECT_EQ(state.logFileAlias, dir.file("Bases"));
+    EXPECT_EQ(prompts.openChoices.size(), 2u) << "only the template and the log were chosen";
 }
 
 TEST_F(CallDatabaseTest, StoredCalcColumnIsEmptyAndTextsAreCut) {

@@ -23,9 +23,15 @@ TEST(CommandRunner, AnErrorEndsTheCommandInTheErrorBox) {
         {"file system",
          [] {
              throw std::filesystem::filesystem_error(
-                 "status", std::make_error_code(std::errc::permission_denied));
+                 "status", "/srv/calls/a.dbf", std::make_error_code(std::errc::permission_denied));
          },
-         "Permission denied"},
+         "Ошибка файловой системы: Отказано в доступе\n/srv/calls/a.dbf"},
+        {"system",
+         [] { throw std::system_error(std::make_error_code(std::errc::no_space_on_device)); },
+         "На устройстве не осталось свободного места"},
+        {"unknown error number",
+         [] { throw std::system_error(std::error_code(4095, std::system_category())); },
+         "Системная ошибка 4095"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

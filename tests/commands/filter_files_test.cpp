@@ -58,7 +58,7 @@ TEST_F(FilterFilesTest, SaveWritesTheTwentyLines) {
     const FileChoice& choice = prompts.saveChoices[0];
     EXPECT_EQ(choice.title, "Сохранение параметров фильтрации");
     EXPECT_EQ(choice.initialDir, filters());
-    EXPECT_EQ(choice.filter, "FTR файл (.ftr) (*.ftr)");
+    EXPECT_EQ(choice.filter, "FTR файл (.ftr)|*.ftr");
     EXPECT_EQ(choice.defaultExt, "ftr");
     EXPECT_EQ(choice.fileName, "Default");
     EXPECT_TRUE(choice.overwritePrompt);
@@ -105,7 +105,7 @@ TEST_F(FilterFilesTest, SaveAllLoadBringsTheFiltersBack) {
     const FileChoice& choice = prompts.openChoices[0];
     EXPECT_EQ(choice.title, "Введите имя файла параметров фильтрации");
     EXPECT_EQ(choice.initialDir, filters());
-    EXPECT_EQ(choice.filter, "FTR файл (.ftr) (*.ftr);;Все файлы (*)");
+    EXPECT_EQ(choice.filter, "FTR файл (.ftr)|*.ftr|Все файлы|*.*");
     EXPECT_EQ(choice.defaultExt, "ftr");
     EXPECT_EQ(choice.fileName, "");
 }

@@ -51,7 +51,7 @@ TEST_F(ReferenceCommandsTest, ImportReplacesThePhoneCodesAndRebuildsTheCache) {
     EXPECT_EQ(done->skipped, 1u);
     const FileChoice& choice = prompts.openChoices.at(0);
     EXPECT_EQ(choice.title, "Введите название текстового файла");
-    EXPECT_EQ(choice.filter, "TXT файл (.txt) (*.txt);;Все файлы (*)");
+    EXPECT_EQ(choice.filter, "TXT файл (.txt)|*.txt|Все файлы|*.*");
     EXPECT_EQ(choice.defaultExt, "txt");
     EXPECT_EQ(choice.fileName, "");
     EXPECT_EQ(choice.initialDir, dir.path() + "/Tel_Codes");

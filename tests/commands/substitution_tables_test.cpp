@@ -70,7 +70,7 @@ TEST_F(SubstitutionTablesTest, AnExistingTableOpensAsTextPairs) {
 
     const FileChoice& choice = prompts.openChoices.at(0);
     EXPECT_EQ(choice.title, "Введите название таблицы");
-    EXPECT_EQ(choice.filter, "DBF файл (.dbf) (*.dbf);;Все файлы (*)");
+    EXPECT_EQ(choice.filter, "DBF файл (.dbf)|*.dbf|Все файлы|*.*");
     EXPECT_EQ(choice.defaultExt, "dbf");
     const test::DbfreadTable read = test::readWithDbfread(copy);
     EXPECT_EQ(read.fields, (std::vector<std::string>{"Keys:C:40", "Values:C:40"}));

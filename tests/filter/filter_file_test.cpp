@@ -238,11 +238,13 @@ TEST(FilterFileTest, Messages) {
     const FileChoice save = saveFilterChoice("/opt/v/Filters");
     EXPECT_EQ(save.title, "Сохранение параметров фильтрации");
     EXPECT_EQ(save.initialDir, "/opt/v/Filters");
+    EXPECT_EQ(save.filter, "FTR файл (.ftr)|*.ftr");
     EXPECT_EQ(save.defaultExt, "ftr");
     EXPECT_EQ(save.fileName, "Default");
     EXPECT_TRUE(save.overwritePrompt);
     const FileChoice open = openFilterChoice("/opt/v/Filters");
     EXPECT_EQ(open.title, "Введите имя файла параметров фильтрации");
+    EXPECT_EQ(open.filter, "FTR файл (.ftr)|*.ftr|Все файлы|*.*");
     EXPECT_EQ(open.fileName, "");
     EXPECT_FALSE(open.overwritePrompt);
 }

@@ -1,15 +1,22 @@
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 
 #include "dbase/table.h"
+#include "gui/application_setup.h"
 #include "gui/main_window.h"
 #include "gui/support/qt_test_support.h"
 #include "platform/codepage.h"
@@ -51,12 +58,29 @@ struct Setup {
 
 bool enabled(TForm1& w, const char* name) { return w.action(name)->isEnabled(); }
 
+// A template of two columns (date, extension) and a log of `calls` calls for it.
+struct SmallLog {
+    std::string atc;
+    std::string log;
+};
+
+SmallLog smallLog(test::TempDir& dir, int calls) {
+    std::string lines;
+    InstallFolder(dir.path()).createAll();
+    for (int i = 0; i < calls; ++i) lines += "15.03.03 " + std::to_string(100 + i) + "\r\n";
+    return {dir.write("ATC/a.atc", "0\n8\n1\n1\n.DD.MM.YY\n9\n3\n4\n0\n"),
+            dir.write("Logs/a.log", lines)};
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { test::reportPromptFailuresToQtTest(); }
+    void initTestCase() {
+        test::reportPromptFailuresToQtTest();
+        setUpApplication(*qApp);
+    }
     void init() { m_setup = std::make_unique<Setup>(); }
     void cleanup() { m_setup.reset(); }
 
@@ -323,6 +347,89 @@ private slots:
         QVERIFY(grid->isColumnHidden(4));
         QCOMPARE(grid->model()->headerData(4, Qt::Horizontal).toString(),
                  QStringLiteral("Внутренний номер"));
+    }
+
+    // At the header's font, with the header's margins, every title fits its column: none is
+    // cut ("Знутренний номер"), and a selected row does not make the titles bold.
+    void columnTitlesFitTheirWidths() {
+        TForm1& w = s().startInstalled();
+        auto* grid = w.findChild<QTableView*>("DBGridEh1");
+        QHeaderView* header = grid->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        const int margins =
+            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        int shown = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (grid->isColumnHidden(c)) continue;
+            ++shown;
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            const int needed = metrics.horizontalAdvance(title) + margins;
+            QVERIFY2(needed <= header->sectionSize(c),
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(title)
+                                    .arg(needed)
+                                    .arg(header->sectionSize(c))));
+        }
+        QCOMPARE(shown, 12);
+        QVERIFY(!header->highlightSections());
+    }
+
+    // The grid's vertical scroll bar stands outside the sideways-scrolling box, so it stays in
+    // the window however narrow the window is, and it scrolls the grid.
+    void gridScrollBarStaysInViewInANarrowWindow() {
+        const SmallLog files = smallLog(s().dir, 80);
+        TForm1& w = s().startInstalled();
+        s().prompts.expectSaveFile(s().dir.file("Bases/calls.dbf"))
+            .expectOpenFile(files.atc)
+            .expectOpenFile(files.log);
+        w.action("N2")->trigger();
+        w.resize(400, 300);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        auto* bar = w.findChild<QScrollBar*>("GridScrollBar");
+        auto* grid = w.findChild<QTableView*>("DBGridEh1");
+        auto* box = w.findChild<QScrollArea*>("ScrollBox1");
+        QVERIFY(bar->isVisible());
+        QVERIFY(box->horizontalScrollBar()->isVisible());
+        const QRect barInWindow(bar->mapTo(&w, QPoint(0, 0)), bar->size());
+        QVERIFY(w.rect().contains(barInWindow));
+        QCOMPARE(bar->maximum(), grid->verticalScrollBar()->maximum());
+        bar->setValue(bar->maximum());
+        QCOMPARE(grid->verticalScrollBar()->value(), bar->maximum());
+        grid->verticalScrollBar()->setValue(3);
+        QCOMPARE(bar->value(), 3);
+        // The scroll range holds the grid and its scroll bar, as when the bar was inside.
+        QCOMPARE(box->widget()->minimumWidth() + bar->parentWidget()->width(), 873 + 44);
+    }
+
+    // `velmora TABLE`: the table opens as with "Открыть...", messages included.
+    void opensTheTableGivenAtStart() {
+        const SmallLog files = smallLog(s().dir, 3);
+        const std::string table = s().dir.file("Bases/calls.dbf");
+        TForm1& w = s().startInstalled();
+        test::ScriptedPrompts& prompts = s().prompts;
+        prompts.expectSaveFile(table).expectOpenFile(files.atc).expectOpenFile(files.log);
+        w.action("N2")->trigger();
+        w.action("N4")->trigger();
+
+        w.openTable(table);
+        QCOMPARE(w.findChild<QTableView*>("DBGridEh1")->model()->rowCount(), 3);
+        QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QStringLiteral("3 Звонков"));
+        QVERIFY(enabled(w, "N4") && !enabled(w, "N3"));
+        QVERIFY(w.state().currentTemplate.has_value());
+        w.action("N4")->trigger();
+
+        const std::string missing = s().dir.file("Bases/none.dbf");
+        prompts.expectMessage("Файл " + missing + " не найден!", "Сообщение");
+        w.openTable(missing);
+        std::filesystem::remove(s().dir.file("Bases/calls.prm"));
+        prompts.expectMessage("Файл " + s().dir.file("Bases/calls.prm") + " не найден!",
+                              "Сообщение");
+        w.openTable(table);
+        prompts.verifyAllShown();
+        QVERIFY(!w.state().callTable.isOpen());
+        QVERIFY(enabled(w, "N3") && !enabled(w, "N4"));
     }
 
     void callCountLabel() {

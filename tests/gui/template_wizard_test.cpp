@@ -304,7 +304,7 @@ private slots:
         r.prompts.expectOpenFile(original);
         click(r.button("Button1"));
         QCOMPARE(r.prompts.openChoices.back().title, std::string("Выбирите шаблон базы данных"));
-        QCOMPARE(r.prompts.openChoices.back().filter, std::string("ATC файл (.atc) (*.atc)"));
+        QCOMPARE(r.prompts.openChoices.back().filter, std::string("ATC файл (.atc)|*.atc"));
 
         // Both dates show the one date format; the am/pm time shows as HH:MMXM; each pattern
         // is fitted to its column so the columns stay where the items put them.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "substitution/binding_slots.h"
 #include "support/call_table_fixture.h"
 #include "support/fixed_today.h"
 #include "support/temp_dir.h"
@@ -135,6 +136,17 @@ TEST_F(CallReportTest, LinesShowTheVisibleRowsAndFollowTheBindings) {
     }
     // Slot 2 bound with no substituted column on the table: blank, as a closed slot gives.
     EXPECT_EQ(CallReportLines(*table, {false, true, false}).text(0, OutputColumn::Ext_Line), "");
+
+    // The program's binding slots: slot 3 bound prints the name, unbound the number.
+    BindingSlots bindings;
+    EXPECT_EQ(CallReportLines(*table, bindings).text(0, OutputColumn::Phone_Num), "84951234567");
+    bindings.bind(2, slotDir.file("names.dbf"));
+    const CallReportLines named(*table, bindings);
+    EXPECT_EQ(named.text(0, OutputColumn::Phone_Num), "Дирекция");
+    EXPECT_EQ(named.text(1, OutputColumn::Phone_Num), "");
+    EXPECT_EQ(named.text(0, OutputColumn::In_Num), "101");
+    bindings.unbind(2);
+    EXPECT_EQ(CallReportLines(*table, bindings).text(0, OutputColumn::Phone_Num), "84951234567");
 
     const CallReportLines lines(*table, {false, false, false});
     EXPECT_EQ(lines.text(1, OutputColumn::Date), "01.03.2003");

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/error.h"
@@ -49,13 +50,15 @@ TEST(File, FailuresSayWhy) {
     const File missing = File::openForReading(dir.file("none.log"));
     EXPECT_FALSE(missing.isOpen());
     EXPECT_TRUE(missing.notFound());
-    EXPECT_FALSE(missing.errorText().empty());
+    EXPECT_EQ(missing.errorText(), "Нет такого файла или каталога")
+        << "in Russian, whatever the locale";
     EXPECT_TRUE(File::openForWriting(dir.file("no/such/a.dbf")).notFound());
 
     const std::string path = dir.write("a.log", "abc");
     File readOnly = File::openForReading(path);
     EXPECT_EQ(readOnly.writeAt("x", 1, 0), 0u);
-    EXPECT_NE(readOnly.error(), 0);
+    EXPECT_EQ(readOnly.error(), EBADF);
+    EXPECT_EQ(readOnly.errorText(), "Неверный дескриптор файла");
     EXPECT_FALSE(readOnly.notFound());
 
     const File folder = File::openForReading(dir.path());
@@ -63,7 +66,8 @@ TEST(File, FailuresSayWhy) {
     EXPECT_FALSE(folder.isRegular());
     char c = 0;
     EXPECT_EQ(folder.readAt(&c, 1, 0), 0u);
-    EXPECT_NE(folder.error(), 0) << "reading a folder is a failure, not an empty file";
+    EXPECT_EQ(folder.error(), EISDIR) << "reading a folder is a failure, not an empty file";
+    EXPECT_EQ(folder.errorText(), "Это каталог");
 }
 
 TEST(File, AWriteCutShortByAFullDiskReportsWhatReachedTheFile) {

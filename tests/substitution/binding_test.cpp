@@ -213,7 +213,7 @@ TEST_F(BindingTest, BrowseFillsThePathUnlessCancelled) {
 
     ASSERT_EQ(prompts.openChoices.size(), 2u);
     EXPECT_EQ(prompts.openChoices[0].title, "Введите название таблицы");
-    EXPECT_EQ(prompts.openChoices[0].filter, "DBF файл (.dbf) (*.dbf);;Все файлы (*)");
+    EXPECT_EQ(prompts.openChoices[0].filter, "DBF файл (.dbf)|*.dbf|Все файлы|*.*");
     EXPECT_EQ(prompts.openChoices[0].defaultExt, "dbf");
     EXPECT_EQ(prompts.openChoices[0].fileName, "");
 }

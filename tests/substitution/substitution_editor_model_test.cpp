@@ -223,7 +223,7 @@ TEST_F(EditorConfirmTest, ANewFileGetsThePairsSplitAtTheirFirstEqualsSign) {
     ASSERT_EQ(prompts.saveChoices.size(), 1u);
     const FileChoice& choice = prompts.saveChoices[0];
     EXPECT_EQ(choice.title, "Введите имя создаваемой таблицы");
-    EXPECT_EQ(choice.filter, "DBF файл (.dbf) (*.dbf);;Все файлы (*)");
+    EXPECT_EQ(choice.filter, "DBF файл (.dbf)|*.dbf|Все файлы|*.*");
     EXPECT_EQ(choice.defaultExt, "dbf");
     EXPECT_EQ(choice.fileName, "");
     EXPECT_TRUE(choice.overwritePrompt);

@@ -53,6 +53,18 @@ ScriptedWindows& ScriptedWindows::expectTemplateWizard(WizardMode mode, Template
     return expect(wizardName(mode), anyWork(std::move(work)));
 }
 
+ScriptedWindows& ScriptedWindows::expectCodeViewer(CodeViewerWork work) {
+    return expect("code viewer", anyWork(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectLocalCostDialog(LocalCostWork work) {
+    return expect("local cost dialog", std::any(std::move(work)));
+}
+
+ScriptedWindows& ScriptedWindows::expectReportPreview(ReportPreviewWork work) {
+    return expect("report preview", anyWork(std::move(work)));
+}
+
 ScriptedWindows& ScriptedWindows::expectDateFilter(FilterWork<DateFilterModel> work) {
     return expect("date filter", anyWork(std::move(work)));
 }
@@ -108,6 +120,25 @@ void ScriptedWindows::templateWizard(WizardMode mode, const InstallFolder& insta
     const auto step = next(wizardName(mode));
     if (step && step->work.has_value()) {
         std::any_cast<const TemplateWizardWork&>(step->work)(installFolder);
+    }
+}
+
+void ScriptedWindows::codeViewer(const std::vector<TnCodes>& codes) {
+    const auto step = next("code viewer");
+    if (step && step->work.has_value()) std::any_cast<const CodeViewerWork&>(step->work)(codes);
+}
+
+std::optional<double> ScriptedWindows::localCostDialog(double cost, char decimalSeparator) {
+    const auto step = next("local cost dialog");
+    if (!step || !step->work.has_value()) return std::nullopt;
+    const auto& work = std::any_cast<const LocalCostWork&>(step->work);
+    return work ? work(cost, decimalSeparator) : std::nullopt;
+}
+
+void ScriptedWindows::reportPreview(const ReportLines& lines, const ReportLabels& labels) {
+    const auto step = next("report preview");
+    if (step && step->work.has_value()) {
+        std::any_cast<const ReportPreviewWork&>(step->work)(lines, labels);
     }
 }
 

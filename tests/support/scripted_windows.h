@@ -22,6 +22,13 @@ class ScriptedWindows : public Windows {
 public:
     /// Stands in for the person's work in the template wizard.
     using TemplateWizardWork = std::function<void(const InstallFolder&)>;
+    /// Stands in for the person looking at the zones and codes viewer's rows.
+    using CodeViewerWork = std::function<void(const std::vector<TnCodes>&)>;
+    /// Stands in for the local call cost dialog: gets the cost shown and the decimal
+    /// separator, returns what "ОК" took (empty: cancelled).
+    using LocalCostWork = std::function<std::optional<double>(double, char)>;
+    /// Stands in for the person looking at the report's preview.
+    using ReportPreviewWork = std::function<void(const ReportLines&, const ReportLabels&)>;
     /// Stands in for the person's work in the key/value table editor: events on the editor,
     /// "ОК" as `editor.confirm(prompts, saving)`.
     using SubstitutionEditorWork =
@@ -41,6 +48,12 @@ public:
     /// The next window is the template wizard in `mode`; `work` may be empty.
     ScriptedWindows& expectTemplateWizard(WizardMode mode, TemplateWizardWork work = {});
 
+    /// The next window is the zones and codes viewer; `work` may be empty.
+    ScriptedWindows& expectCodeViewer(CodeViewerWork work = {});
+    /// The next window is the local call cost dialog, ending as `work` says.
+    ScriptedWindows& expectLocalCostDialog(LocalCostWork work);
+    /// The next window is the report preview; `work` may be empty.
+    ScriptedWindows& expectReportPreview(ReportPreviewWork work = {});
     /// The next window is the key/value table editor in `mode`; `work` may be empty.
     ScriptedWindows& expectSubstitutionEditor(EditorMode mode, SubstitutionEditorWork work = {});
     /// The next window is the binding dialog, binding (`unbind` false) or unbinding; `work`
@@ -61,6 +74,9 @@ public:
     void verifyAllShown();
 
     void templateWizard(WizardMode mode, const InstallFolder& installFolder) override;
+    void codeViewer(const std::vector<TnCodes>& codes) override;
+    std::optional<double> localCostDialog(double cost, char decimalSeparator) override;
+    void reportPreview(const ReportLines& lines, const ReportLabels& labels) override;
     void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
     void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
                        const SystemFormats& formats) override;
@@ -70,7 +86,8 @@ public:
     void listFilter(ListFilterModel& model, const SettleFilterDialog& settle) override;
     void maskFilter(MaskFilterModel& model, const SettleFilterDialog& settle) override;
 
-    /// Every window opened, in order, as "template wizard (new template)" and the like.
+    /// Every window opened, in order, as "template wizard (new template)", "code viewer" and
+    /// the like.
     std::vector<std::string> opened;
 
 private:

@@ -168,13 +168,19 @@ TEST_F(PricingRunTest, NoVisibleRow) {
     EXPECT_TRUE(progress.empty());
 }
 
-// The disk refuses writes past the third record, as a full disk would: the run stops there
-// with an error that says it did not finish, the two rows before keep their prices and the
-// rest are untouched. Run in a child process, whose file size limit dies with it.
+// The disk refuses writes past a point in the third record or at its start, as a full disk
+// would: the run stops with an error that says it did not finish, the two rows before keep
+// their prices, and the third, wherever the write was cut, is as it was, as is the rest. Run
+// in a child process, whose file size limit dies with it.
 TEST_F(PricingRunTest, FailedWriteStopsTheRunBetweenRows) {
     test::createCallTable(table, path(),
                           {call("84951234567", "0:01:00"), call("2345678", "0:01:00"),
                            call("84951234567", "0:02:00"), call("84951234567", "0:03:00")});
+    std::size_t costOffset = 1;
+    for (const FieldDef& f : table.fields()) {
+        if (f.name == "Cost") break;
+        costOffset += static_cast<std::size_t>(f.length);
+    }
     table.close();
     const std::string before = fileBytes();
     const std::size_t headerLength =
@@ -183,40 +189,120 @@ TEST_F(PricingRunTest, FailedWriteStopsTheRunBetweenRows) {
         static_cast<unsigned char>(before[10]) | static_cast<unsigned char>(before[11]) << 8;
     const std::size_t thirdRecord = headerLength + 2 * recordLength;
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{thirdRecord, thirdRecord};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        Table calls{{}, test::fixedToday};
-        calls.open(path(), OpenMode::Writable);
-        try {
-            priceTable(calls, referenceTariff(SystemFormats{}));
-        } catch (const PricingInterrupted& e) {
-            const bool saysSo = std::string(e.what()).starts_with(
-                "Тарификация не завершена: цены записаны у "
-                "первых 2 звонков из 4. ");
-            _exit(e.rowsDone() == 2 && saysSo ? 0 : 2);
-        } catch (...) {
-            _exit(3);
+    for (const std::size_t cut : {std::size_t{0}, costOffset + 1, recordLength - 1}) {
+        SCOPED_TRACE("cut " + std::to_string(cut) + " bytes into the third record");
+        m_dir.write("calls.dbf", before);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{thirdRecord + cut, thirdRecord + cut};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Table calls{{}, test::fixedToday};
+            calls.open(path(), OpenMode::Writable);
+            try {
+                priceTable(calls, referenceTariff(SystemFormats{}));
+            } catch (const PricingInterrupted& e) {
+                const bool saysSo = std::string(e.what()).starts_with(
+                    "Тарификация не завершена: цены записаны у "
+                    "первых 2 звонков из 4. ");
+                _exit(e.rowsDone() == 2 && saysSo ? 0 : 2);
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(4);
         }
-        _exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
 
-    const std::string after = fileBytes();
-    EXPECT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.substr(thirdRecord), before.substr(thirdRecord));
+        const std::string after = fileBytes();
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.substr(thirdRecord), before.substr(thirdRecord));
+        table.open(path());
+        EXPECT_EQ(table.rowCount(), 4u);
+        EXPECT_EQ(costAndPlace(1), "2,5|Москва");
+        EXPECT_EQ(costAndPlace(2), "1|Местный");
+        EXPECT_EQ(costAndPlace(3), "old|старое");
+        EXPECT_EQ(costAndPlace(4), "old|старое");
+        table.close();
+    }
+}
+
+// A kill during the write of a block of priced rows may leave any prefix of the block in the
+// file. A row's old and new bytes differ only in Cost and Place, so wherever the write
+// stopped, no other column and no index entry has changed, at most the one row it stopped in
+// holds a mix of old and new Cost and Place, and running the pricing again gives exactly the
+// file a whole run gives.
+TEST_F(PricingRunTest, AWriteStoppedAnywhereIsMendedByRunningAgain) {
+    const std::vector<TestCall> calls = {call("84951234567", "0:01:30", "100", "Старое место"),
+                                         call("2345678", "0:10:00", "", ""),
+                                         call("84955123456", "0:02:00", "7,25", "x")};
+    test::createCallTable(table, path(), calls);
+    table.close();
+    const std::string old = fileBytes();
+    const std::string oldIndex = m_dir.read("calls.mdx");
+    const std::size_t headerLength =
+        static_cast<unsigned char>(old[8]) | static_cast<unsigned char>(old[9]) << 8;
+    const std::size_t recordLength =
+        static_cast<unsigned char>(old[10]) | static_cast<unsigned char>(old[11]) << 8;
+
+    table.open(path(), OpenMode::Writable);
+    priceTable(table, referenceTariff(SystemFormats{}));
+    table.close();
+    const std::string priced = fileBytes();
+    ASSERT_EQ(priced.substr(0, headerLength), old.substr(0, headerLength));
+    EXPECT_EQ(m_dir.read("calls.mdx"), oldIndex) << "no indexed column changes";
+
+    const auto columns = [&](std::uint32_t record) {
+        std::string texts;
+        for (const FieldDef& f : table.fields()) {
+            if (f.name != "Cost" && f.name != "Place")
+                texts += cellText(table, record, f.name) + "|";
+        }
+        return texts;
+    };
     table.open(path());
-    EXPECT_EQ(table.rowCount(), 4u);
-    EXPECT_EQ(costAndPlace(1), "2,5|Москва");
-    EXPECT_EQ(costAndPlace(2), "1|Местный");
-    EXPECT_EQ(costAndPlace(3), "old|старое");
-    EXPECT_EQ(costAndPlace(4), "old|старое");
+    std::vector<std::string> pricedTexts, unchangedColumns;
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+        pricedTexts.push_back(costAndPlace(r));
+        unchangedColumns.push_back(columns(r));
+    }
+    table.close();
+    const std::vector<std::string> oldTexts = {"100|Старое место", "|", "7,25|x"};
+
+    // Outside Cost and Place old and new bytes are the same, so stopping there is stopping at
+    // the edge of one of them: every point in and around the two fields of each row is tried.
+    std::vector<std::size_t> cuts;
+    table.open(path());
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        std::size_t offset = headerLength + r * recordLength + 1;
+        for (const FieldDef& f : table.fields()) {
+            const auto length = static_cast<std::size_t>(f.length);
+            if (f.name == "Cost" || f.name == "Place") {
+                for (std::size_t at = offset; at <= offset + length; ++at) cuts.push_back(at);
+            }
+            offset += length;
+        }
+    }
+    table.close();
+    for (const std::size_t cut : cuts) {
+        const auto cutRow = static_cast<std::uint32_t>((cut - headerLength) / recordLength) + 1;
+        SCOPED_TRACE("write stopped at byte " + std::to_string(cut));
+        m_dir.write("calls.dbf", priced.substr(0, cut) + old.substr(cut));
+        table.open(path());
+        for (std::uint32_t r = 1; r <= 3; ++r) {
+            EXPECT_EQ(columns(r), unchangedColumns[r - 1]) << r;
+            if (r < cutRow) EXPECT_EQ(costAndPlace(r), pricedTexts[r - 1]) << r;
+            if (r > cutRow) EXPECT_EQ(costAndPlace(r), oldTexts[r - 1]) << r;
+        }
+        table.reopen(OpenMode::Writable);
+        priceTable(table, referenceTariff(SystemFormats{}));
+        table.close();
+        EXPECT_EQ(fileBytes(), priced);
+        EXPECT_EQ(m_dir.read("calls.mdx"), oldIndex);
+    }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(WizardModelWalk, BuildsTheTemplateFromTheSample) {
     const FileChoice& open = w.prompts.openChoices.back();
     EXPECT_EQ(open.title, "Выбирите лог файл для примера");
     EXPECT_EQ(open.initialDir, w.folder.path(Subfolder::Logs));
-    EXPECT_EQ(open.filter, "Все файлы (*)");
+    EXPECT_EQ(open.filter, "Все файлы|*.*");
     EXPECT_EQ(open.defaultExt, "txt");
     WizardView v = w.view();
     EXPECT_EQ(v.sample, test::kWalkSampleLine);  // only the first line
@@ -146,7 +146,7 @@ TEST(WizardModelWalk, BuildsTheTemplateFromTheSample) {
     const FileChoice& save = w.prompts.saveChoices.back();
     EXPECT_EQ(save.title, "Сохранение параметров");
     EXPECT_EQ(save.initialDir, w.folder.path(Subfolder::Atc));
-    EXPECT_EQ(save.filter, "ATC файл (.atc) (*.atc)");
+    EXPECT_EQ(save.filter, "ATC файл (.atc)|*.atc");
     EXPECT_EQ(save.fileName, "Default");
     EXPECT_EQ(save.defaultExt, "atc");
     EXPECT_TRUE(save.overwritePrompt);
@@ -158,7 +158,7 @@ TEST(WizardModelWalk, EditsTheTemplateAndSavesTheChange) {
     const FileChoice& open = w.prompts.openChoices.back();
     EXPECT_EQ(open.title, "Выбирите шаблон базы данных");
     EXPECT_EQ(open.initialDir, w.folder.path(Subfolder::Atc));
-    EXPECT_EQ(open.filter, "ATC файл (.atc) (*.atc)");
+    EXPECT_EQ(open.filter, "ATC файл (.atc)|*.atc");
     EXPECT_EQ(open.defaultExt, "atc");
 
     // Both dates show the one date format; the am/pm time shows as HH:MMXM; each pattern is
