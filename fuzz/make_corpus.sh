@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 rm -rf "$corpus"
 mkdir -p "$corpus"/{template_text,companion_file,filter_expr,filter_file,dbf_table,mdx_index,prefix_list,log_records} \
-  "$corpus"/{phone_codes,pair_text,substitution_table} \
+  "$corpus"/{phone_codes,pair_text,substitution_table,update_journal} \
   "$root/fuzz/data"
 
 # --- templates ---
@@ -119,5 +119,12 @@ t = dbf.Table(sys.argv[1], "KEYS C(20)", dbf_type="db3", codepage="cp1251")
 t.open(dbf.READ_WRITE)
 t.append(("101",))
 t.close()' "$s/one_field.dbf"
+
+# --- update journals: undone, kept, from a chosen log, cut short ---
+j=$corpus/update_journal
+printf 'update 3 7 8 99\n' >"$j/undone.jrn"
+printf 'update 4 -1 2147483647 33\n' >"$j/kept.jrn"
+printf 'update-from 2\n' >"$j/update_from.jrn"
+printf 'update 3 7' >"$j/cut.jrn"
 
 echo "corpus written under $corpus"

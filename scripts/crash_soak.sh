@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Kills velmora-cli create at many more points of a bigger import than the test suite does,
-# checking after each kill what it left (tests/crash/create_kill_test.cpp).
+# Kills velmora-cli create, update and update-from at many more points of a bigger run than
+# the test suite does, checking after each kill what it left and, for the updates, that the
+# next run stores every call once (tests/crash/).
 #   CALLS  calls in the log (default 200000)
 #   KILLS  kills per case (default 200)
 #   BUILD_DIR  build folder (default: build/ in the source tree)

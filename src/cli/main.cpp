@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "cli/cli_prompts.h"
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
+#include "commands/database_update.h"
 #include "commands/filter_files.h"
 #include "commands/null_view.h"
 #include "commands/output_commands.h"
@@ -31,6 +33,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-cli [--help] [--version]\n"
     "       velmora-cli create --table T.dbf --template A.atc --log L [--append]\n"
+    "       velmora-cli update --table T.dbf\n"
+    "       velmora-cli update-from --table T.dbf --log L\n"
     "       velmora-cli count --table T.dbf [--filter F.ftr]\n"
     "       velmora-cli import-codes --file F.txt\n"
     "       velmora-cli set-zones --file F.txt\n"
@@ -43,6 +47,11 @@ constexpr const char* kUsage =
     "create        imports the log L through the template A into a new call table T and\n"
     "              writes its companion file T.prm; with --append an existing T keeps its\n"
     "              rows.\n"
+    "update        reads the calls its log gained since the last import or update into the\n"
+    "              call table T, as \"Обновить...\" does; exit 0 also when the log has not\n"
+    "              grown.\n"
+    "update-from   reads the whole log L into the call table T, as \"Обновить из...\" does;\n"
+    "              T.prm is not changed.\n"
     "count         prints the number of rows of the call table T; with --filter, the number\n"
     "              of calls the saved filter F shows, loaded as \"Загрузить параметры\n"
     "              фильтрации...\" loads it.\n"
@@ -113,6 +122,36 @@ int create(const Options& opts, velmora::AppState& state) {
     if (outcome != velmora::CreateOutcome::Complete || prompts.complained()) return 1;
     std::printf("%lld Звонков\n", view.callCount());
     return 0;
+}
+
+// "Обновить..." and "Обновить из...": the table is opened as "Открыть..." opens it, then the
+// command runs; `files` answers the file choices in the order they come.
+int update(const std::deque<std::string>& files, velmora::AppState& state,
+           velmora::UpdateOutcome (*command)(velmora::AppState&, velmora::Prompts&,
+                                             velmora::MainView&)) {
+    velmora::CliPrompts prompts(files, velmora::Answer::No);
+    velmora::NullView view;
+    auto outcome = velmora::UpdateOutcome::Stopped;
+    const bool ran = velmora::runCommand(prompts, [&] {
+        if (velmora::openDatabase(state, prompts, view)) outcome = command(state, prompts, view);
+    });
+    const bool closed = velmora::runCommand(prompts, [&] { state.callTable.close(); });
+    if (!ran || !closed) return 1;
+    if (outcome == velmora::UpdateOutcome::NothingNew) return 0;
+    if (outcome != velmora::UpdateOutcome::Updated) return 1;
+    std::printf("%lld Звонков\n", view.callCount());
+    return 0;
+}
+
+int updateOwnLog(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("table")) return usageError("update needs --table");
+    return update({opts.at("table")}, state, velmora::updateDatabase);
+}
+
+int updateFrom(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("table") || !opts.count("log"))
+        return usageError("update-from needs --table and --log");
+    return update({opts.at("table"), opts.at("log")}, state, velmora::updateDatabaseFrom);
 }
 
 int count(const Options& opts, velmora::AppState& state) {
@@ -287,6 +326,8 @@ int run(int argc, char** argv) {
     };
     const Command commands[] = {
         {"create", {"table", "template", "log"}, {"append"}, create},
+        {"update", {"table"}, {}, updateOwnLog},
+        {"update-from", {"table", "log"}, {}, updateFrom},
         {"count", {"table", "filter"}, {}, count},
         {"import-codes", {"file"}, {}, importCodes},
         {"set-zones", {"file"}, {}, setZones},

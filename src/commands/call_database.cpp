@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "commands/command_errors.h"
+#include "commands/command_files.h"
 #include "commands/startup.h"
 #include "import/companion_commit.h"
 #include "import/companion_file.h"
@@ -26,19 +28,6 @@ namespace {
 constexpr const char* kTableFilter = "DBF файл (.dbf)|*.dbf|Все файлы|*.*";
 constexpr const char* kCannotOpen = "Невозможно открыть файл!";
 
-// Reads a file the command needs whole. Shows `notFound` when it cannot be opened and
-// "Невозможно выделить память!" when its bytes do not fit in memory; empty then.
-std::optional<std::string> readForCommand(const std::string& path, Prompts& prompts,
-                                          const std::string& notFound, const char* caption) {
-    try {
-        if (auto bytes = readWholeFile(path)) return bytes;
-        prompts.message(notFound, caption);
-    } catch (const std::bad_alloc&) {
-        prompts.message("Невозможно выделить память!", "Сообщение");
-    }
-    return std::nullopt;
-}
-
 // What "Создать..." works from, every part of it checked before anything is written.
 struct CreateInputs {
     std::string tablePath;
@@ -51,31 +40,10 @@ struct CreateInputs {
     OpenLog log;
 };
 
-bool hasExtension(const std::string& path, std::string_view extension) {
-    return cp1251EqualNoCase(std::filesystem::path(path).extension().string(), extension);
-}
-
-// The files of a call table: what creating it or adding to it may write.
-std::vector<std::string> tableFiles(const std::string& tablePath) {
-    std::filesystem::path p(tablePath);
-    return {tablePath, p.replace_extension(".mdx").string(), p.replace_extension(".MDX").string(),
-            companionPath(tablePath)};
-}
-
 // Says so and returns true when one of the table's files is the log or the template.
 bool tableIsAnInput(const CreateInputs& in, Prompts& prompts) {
-    const std::pair<const std::string&, const char*> inputs[] = {{in.logPath, "лог-файл"},
-                                                                 {in.templatePath, "шаблон"}};
-    for (const std::string& file : tableFiles(in.tablePath)) {
-        for (const auto& [input, what] : inputs) {
-            if (!sameFile(file, input)) continue;
-            prompts.message(
-                "Файл " + file + " — это выбранный " + what + "; он не может быть перезаписан!",
-                "Ошибка");
-            return true;
-        }
-    }
-    return false;
+    return refuseTableFileAsInput(in.tablePath, in.logPath, "лог-файл", prompts) ||
+           refuseTableFileAsInput(in.tablePath, in.templatePath, "шаблон", prompts);
 }
 
 // Asks for the table, the template and the log, reads the template and opens the log. Each
@@ -87,11 +55,7 @@ std::optional<CreateInputs> chooseInputs(AppState& state, Prompts& prompts) {
          state.installFolder.path(Subfolder::Bases), kTableFilter, "dbf", "", false});
     if (!tablePath) return std::nullopt;
     in.tablePath = *tablePath;
-    if (hasExtension(in.tablePath, ".prm") || hasExtension(in.tablePath, ".mdx")) {
-        prompts.message("Имя таблицы " + in.tablePath + " не может иметь расширение .prm или .mdx!",
-                        "Ошибка");
-        return std::nullopt;
-    }
+    if (refuseTableName(in.tablePath, prompts)) return std::nullopt;
     registerLogFileAlias(state, in.tablePath);
     in.keepRows = std::filesystem::exists(in.tablePath) &&
                   prompts.message("Перезаписать таблицу " + in.tablePath + "?",
@@ -107,20 +71,11 @@ std::optional<CreateInputs> chooseInputs(AppState& state, Prompts& prompts) {
     in.templateBytes = std::move(*templateBytes);
     in.tpl = readTemplateText(in.templateBytes);
 
-    const auto logPath = prompts.chooseOpenFile(
-        {"Выбирите лог файл для загрузки в базу", state.installFolder.path(Subfolder::Logs),
-         "Все файлы|*.*|TXT файл (.txt)|*.txt", "", "", false});
+    const auto logPath = prompts.chooseOpenFile(logChoice(state));
     if (!logPath) return std::nullopt;
     in.logPath = *logPath;
-    auto log = openLog(in.logPath);
-    if (!log) {
-        prompts.message(kCannotOpen, "Ошибка");
-        return std::nullopt;
-    }
-    if (log->size < 5) {
-        prompts.message("Выбранный файл пуст!", "Сообщение");
-        return std::nullopt;
-    }
+    auto log = openChosenLog(in.logPath, prompts);
+    if (!log) return std::nullopt;
     if (!log->creationTime) {
         prompts.message("Невозможно получить дату создания файла " + in.logPath + "!", "Ошибка");
         return std::nullopt;
@@ -136,22 +91,6 @@ std::optional<CreateInputs> chooseInputs(AppState& state, Prompts& prompts) {
     if (tableIsAnInput(in, prompts)) return std::nullopt;
     in.log = std::move(*log);
     return in;
-}
-
-std::string errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Неизвестная ошибка";
-    }
-}
-
-// The one error to report when `second` came while the command was ending after `first`.
-std::exception_ptr joinErrors(const std::exception_ptr& first, const std::exception_ptr& second) {
-    if (!first) return second;
-    return std::make_exception_ptr(Error(errorText(first) + "\n" + errorText(second)));
 }
 
 // Releases a table the import stored no row in; a table it made is removed with its index.

@@ -2,6 +2,7 @@
 
 #include "commands/call_database.h"
 #include "dbase/table.h"
+#include "import/update_journal.h"
 #include "tariff/local_cost_dialog.h"
 #include "tariff/prefix_list.h"
 #include "tariff/pricing.h"
@@ -39,8 +40,10 @@ PricingResult priceCalls(AppState& state, Prompts& prompts, MainView& view) {
     prompts.setProgress(0);
     PricingResult result;
     try {
-        // Reopening keeps the table's filter, so the run walks the rows the grid shows.
+        // Reopening keeps the table's filter, so the run walks the rows the grid shows. An
+        // interrupted update's rows are settled first, as any open for writing does.
         state.callTable.table().reopen(OpenMode::Writable);
+        settleJournal(state.callTable.table());
         result = priceTable(state.callTable.table(), tariff,
                             [&](int percent) { prompts.setProgress(percent); });
     } catch (...) {

@@ -297,6 +297,26 @@ void DbfFile::flush() {
     sync();
 }
 
+void DbfFile::truncate(std::uint32_t count) {
+    requireWritable();
+    if (count >= recordCount()) return;
+    if (count >= m_stored) {
+        m_pendingCount = count - m_stored;
+        return;
+    }
+    m_pendingCount = 0;
+    // Rewrites waiting in their block would land past the new end later.
+    flushRewrites();
+    unmap();
+    const std::uint64_t end = recordOffset(count + 1);
+    m_unsynced = true;
+    if (!m_file.truncate(end) || m_file.writeAt(&dbf::kEndOfFile, 1, end) != 1) writeFailed();
+    m_stored = count;
+    m_tailCut = true;
+    writeCount();
+    sync();
+}
+
 void DbfFile::setProductionIndex(bool present) {
     requireWritable();
     landFlight();

@@ -120,6 +120,10 @@ public:
     /// before the failure, its header counts exactly those, and EngineError says how many
     /// records were not written.
     void flush();
+    /// Cuts the table back to its first `count` records (appended ones not yet written
+    /// included), ends the file with its end mark after them, makes the header count them and
+    /// waits until that is on the disk. Nothing happens when it has no more than `count`.
+    void truncate(std::uint32_t count);
     /// Sets or clears header byte 28 (a production index exists) in the file and waits until
     /// it is on the disk, so that it is there before anything written after it.
     void setProductionIndex(bool present);

@@ -625,6 +625,30 @@ void Table::deleteRecord(std::uint32_t record) {
     invalidateRows();
 }
 
+void Table::truncate(std::uint32_t count) {
+    requireWritable();
+    State& s = *m_state;
+    if (s.editing != State::Editing::None) {
+        throw EngineError("В таблице " + m_path + " есть несохранённая строка");
+    }
+    if (count < s.file.recordCount()) {
+        prepareChange();
+        // The index holds entries of the rows about to go until it is written again.
+        markIndexBehind();
+        try {
+            s.file.truncate(count);
+        } catch (const Error&) {
+            afterWriteFailure();
+            throw;
+        }
+        if (s.index.isOpen() && s.indexChecked) s.index.truncate(count);
+        s.deletedCount.reset();
+        invalidateRows();
+        ++m_generation;
+    }
+    flush();
+}
+
 void Table::prepareChange() {
     State& s = *m_state;
     if (s.indexLost) {

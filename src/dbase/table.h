@@ -209,6 +209,11 @@ public:
     void cancel();
     /// Marks a record deleted: it stays in the file but no longer shows.
     void deleteRecord(std::uint32_t record);
+    /// Cuts the table back to its first `count` records, dropping those after them from the
+    /// file and from the index (rows an interrupted command added and must take back); a
+    /// count past the records cuts nothing. A safe point like flush(): the rows, then the
+    /// index, are on the disk when it returns.
+    void truncate(std::uint32_t count);
 
     // --- Looked-up columns ---
 

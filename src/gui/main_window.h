@@ -72,6 +72,8 @@ private slots:
     // main_window_database.cpp
     void N2Click();
     void N3Click();
+    void N16Click();
+    void N17Click();
     void N4Click();
 
     // main_window_templates.cpp

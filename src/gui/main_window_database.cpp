@@ -1,6 +1,7 @@
 // The main window's commands of "База телефонных звонков".
 #include "commands/call_database.h"
 #include "commands/command_runner.h"
+#include "commands/database_update.h"
 #include "gui/main_window.h"
 
 namespace velmora {
@@ -11,6 +12,14 @@ void TForm1::N2Click() {
 
 void TForm1::N3Click() {
     runCommand(m_prompts, [&] { openDatabase(m_state, m_prompts, *this); });
+}
+
+void TForm1::N16Click() {
+    runCommand(m_prompts, [&] { updateDatabase(m_state, m_prompts, *this); });
+}
+
+void TForm1::N17Click() {
+    runCommand(m_prompts, [&] { updateDatabaseFrom(m_state, m_prompts, *this); });
 }
 
 void TForm1::openTable(const std::string& tablePath) {

@@ -6,6 +6,7 @@
 #include "dbase/index_def.h"
 #include "dbase/table.h"
 #include "import/companion_file.h"
+#include "import/update_journal.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 
@@ -48,6 +49,8 @@ void CallTable::setFormats(const SystemFormats& formats) {
 
 void CallTable::create(const std::string& path) {
     close();
+    // A journal of the table being replaced must never be applied to the new one.
+    endJournal(path);
     m_table->create(path, fields(), indexes());
     mapFieldsOrClose();
 }
@@ -57,12 +60,14 @@ void CallTable::openForWriting(const std::string& path) {
     m_table->open(path, OpenMode::Writable);
     try {
         m_table->ensureIndexes(indexes());
+        settleJournal(*m_table);
     } catch (...) {
         m_table->discard();
         throw;
     }
-    std::error_code ignored;  // a companion file's half-written replacement of a killed run
+    std::error_code ignored;  // half-written replacements of a killed run
     std::filesystem::remove(companionPath(path) + ".tmp", ignored);
+    std::filesystem::remove(journalPath(path) + ".tmp", ignored);
     mapFieldsOrClose();
 }
 

@@ -37,11 +37,13 @@ public:
     /// The formats dates are shown and filtered with; only while the table is closed.
     void setFormats(const SystemFormats& formats);
 
-    /// Creates an empty table at `path` (replacing one there) and opens it for writing.
+    /// Creates an empty table at `path` (replacing one there, and the old one's journal) and
+    /// opens it for writing.
     void create(const std::string& path);
     /// Opens the existing table at `path` for writing; new rows go after its rows. An index
     /// that is not the call table's own (missing, damaged, or another "Ind") is built anew
-    /// first, and temporary files a killed run left beside the table are removed.
+    /// first, an interrupted run's journal is settled (settleJournal), and temporary files a
+    /// killed run left beside the table are removed.
     void openForWriting(const std::string& path);
     /// Opens the table at `path` read-only.
     void openForReading(const std::string& path);

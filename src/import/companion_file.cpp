@@ -78,6 +78,7 @@ CompanionFile readCompanion(std::string_view text) {
     c.creationTime.low = toInt(takeUntil(text, pos, '\n'));
     c.creationTime.high = toInt(takeUntil(text, pos, '\n'));
     c.nextOffset = toInt64(takeUntil(text, pos, ' '));
+    if (c.nextOffset < 0) throw Error(kDamaged);
     return c;
 }
 

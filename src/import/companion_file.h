@@ -35,7 +35,8 @@ std::string companionText(const CompanionFile& companion);
 std::string_view companionTemplate(std::string_view text);
 
 /// Every part of a companion text, the log path converted back to the file system's name.
-/// Throws ConversionError or Error when a part is missing or is not the number it must be.
+/// Throws ConversionError or Error when a part is missing or is not the number it must be
+/// (a next record offset below 0 included).
 CompanionFile readCompanion(std::string_view text);
 
 /// The companion file's path: the table's path with the extension changed to ".prm".

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# velmora-cli create/count: the commands' output, messages and exit codes.
+# velmora-cli create/update/update-from/count: the commands' output, messages and exit codes.
 set -u
 cli=$1
 dir=$(mktemp -d)
@@ -81,6 +81,56 @@ done
 check "nothing created by a refused command" no "$([[ -e $dir/w.dbf ]] && echo yes || echo no)"
 "$cli" --help >/dev/null
 check "help" 0 $?
+
+# update: the calls the log gained since the last run; a log that has not grown is no failure
+printf '15.03.03 101\r\n16.03.03 102\r\n' > "$dir/g.log"
+"$cli" create --table "$dir/g.dbf" --template "$dir/a.atc" --log "$dir/g.log" >/dev/null 2>&1
+out=$("$cli" update --table "$dir/g.dbf" 2>"$dir/err")
+check "update with nothing new" 0 $?
+check "nothing new prints no count" "" "$out"
+check "nothing new message" "Сообщение: Файл лога не обновлялся!" "$(cat "$dir/err")"
+printf '17.03.03 103\r\n18.03.03 1' >> "$dir/g.log"
+out=$(cd / && "$cli" update --table "${dir#/}/g.dbf" 2>"$dir/err")
+check "update exit" 0 $?
+check "update output" "3 Звонков" "$out"
+check "update says nothing else" "" "$(cat "$dir/err")"
+check "companion file moved on" "42 " "$(tail -n 1 "$dir/g.prm")"
+printf '04\r\n' >> "$dir/g.log"
+check "update of the rest" "4 Звонков" "$("$cli" update --table "$dir/g.dbf" 2>/dev/null)"
+cp "$dir/g.prm" "$dir/g.prm.before"
+out=$("$cli" update-from --table "$dir/g.dbf" --log "$dir/a.log" 2>"$dir/err")
+check "update-from exit" 0 $?
+check "update-from output" "6 Звонков" "$out"
+check "update-from leaves the companion file" yes "$(cmp -s "$dir/g.prm" "$dir/g.prm.before" && echo yes)"
+check "no journal left" no "$([[ -e $dir/g.jrn ]] && echo yes || echo no)"
+
+printf '19.03.03 105\n' >> "$dir/g.log"
+printf '20.03.03 106\r\n' >> "$dir/g.log"
+"$cli" update --table "$dir/g.dbf" >/dev/null 2>"$dir/err"
+check "update stopped by a bad record fails" 1 $?
+check "bad record message" "Ошибка4: Не правильный формат лог-файла!" "$(cat "$dir/err")"
+check "the calls before it are kept" 6 "$("$cli" count --table "$dir/g.dbf")"
+printf 'abc' > "$dir/tiny.log"
+"$cli" update-from --table "$dir/g.dbf" --log "$dir/tiny.log" >/dev/null 2>"$dir/err"
+check "update-from of an empty log fails" 1 $?
+check "empty log message" "Сообщение: Выбранный файл пуст!" "$(cat "$dir/err")"
+mv "$dir/g.log" "$dir/g.log.away"
+"$cli" update --table "$dir/g.dbf" >/dev/null 2>"$dir/err"
+check "update without its log fails" 1 $?
+check "missing log message" "Сообщение: Файл лога $dir/g.log не найден!" "$(cat "$dir/err")"
+"$cli" update --table "$dir/none.dbf" >/dev/null 2>"$dir/err"
+check "update of a missing table fails" 1 $?
+check "missing table message" "Сообщение: Файл $dir/none.dbf не найден!" "$(cat "$dir/err")"
+for args in "update" "update --table" "update --table $dir/g.dbf --log $dir/a.log" \
+            "update --table $dir/g.dbf --table $dir/g.dbf" "update-from --table $dir/g.dbf" \
+            "update-from --log $dir/a.log" \
+            "update-from --table $dir/g.dbf --log $dir/a.log --log $dir/a.log"; do
+  # shellcheck disable=SC2086
+  "$cli" $args >/dev/null 2>"$dir/err"
+  check "usage error: $args" 2 $?
+  check "usage shown: $args" yes "$(grep -q '^usage:' "$dir/err" && echo yes)"
+done
+check "a refused update-from adds nothing" 6 "$("$cli" count --table "$dir/g.dbf")"
 
 unchanged() {  # unchanged FILE...: each file is byte for byte its copy FILE.before
   for f in "$@"; do cmp -s "$f" "$f.before" || { echo no; return; }; done

@@ -182,6 +182,9 @@ TEST_F(CreateSafetyTest, TheLogAndTheTemplateAreNeverWritten) {
          templatePath, dir.file("Logs/B.MDX")},
         {"table named .prm", dir.file("Bases/calls.prm"), logPath, templatePath, ""},
         {"table named .MDX", dir.file("Bases/calls.MDX"), logPath, templatePath, ""},
+        {"table named .jrn", dir.file("Bases/calls.jrn"), logPath, templatePath, ""},
+        {"journal is the log", dir.file("Logs/j.dbf"), dir.write("Logs/j.jrn", logBytes),
+         templatePath, dir.file("Logs/j.jrn")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +194,8 @@ TEST_F(CreateSafetyTest, TheLogAndTheTemplateAreNeverWritten) {
         prompts.expectSaveFile(c.table);
         if (c.sameFile.empty()) {
             prompts.expectMessage(
-                "Имя таблицы " + c.table + " не может иметь расширение .prm или .mdx!", "Ошибка");
+                "Имя таблицы " + c.table + " не может иметь расширение .prm, .mdx или .jrn!",
+                "Ошибка");
         } else {
             if (std::filesystem::exists(c.table))
                 prompts.expectMessage("Перезаписать таблицу " + c.table + "?",

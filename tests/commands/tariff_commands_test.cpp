@@ -12,6 +12,7 @@
 #include "filter/filter_change.h"
 #include "filter/mask.h"
 #include "filter/record_filter.h"
+#include "import/update_journal.h"
 #include "platform/codepage.h"
 #include "support/call_table_fixture.h"
 #include "support/file_size_limit.h"
@@ -132,6 +133,21 @@ TEST_F(TariffCommandsTest, PricesTheWorkedTableWithTheTableWritableOnlyDuringThe
         EXPECT_TRUE(prompts.messages.empty()) << "a run that went well says nothing";
         state.callTable.close();
     }
+}
+
+// Rows an interrupted "Обновить из..." added are taken back out before the run, as any open
+// for writing settles the journal; the run prices the rows that stay.
+TEST_F(TariffCommandsTest, AnInterruptedUpdatesRowsGoBeforeTheRun) {
+    install();
+    openCalls({call("84951234567", "0:01:30"), call("2345678", "0:10:00"),
+               call("84955123456", "0:02:00")});
+    beginJournal(tablePath(), {JournalKind::UpdateFrom, 2, {}, 0});
+    test::ScriptedPrompts prompts;
+    EXPECT_EQ(priceCalls(state, prompts, view).rows, 2u);
+    EXPECT_EQ(state.callTable.rowCount(), 2);
+    EXPECT_EQ(costAndPlace(2), "1|Местный");
+    EXPECT_FALSE(std::filesystem::exists(journalPath(tablePath())));
+    state.callTable.close();
 }
 
 // The rows the filter hides (here by its expression and by the dialled-number mask) keep

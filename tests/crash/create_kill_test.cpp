@@ -8,40 +8,26 @@
 // VELMORA_CRASH_CALLS (calls in the log) and VELMORA_CRASH_KILLS (kills per case) make it a
 // longer soak: scripts/crash_soak.sh.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "dbase/mdx_index.h"
-#include "dbase/table.h"
+#include "crash/kill_rig.h"
 #include "import/call_table.h"
 #include "import/companion_file.h"
 #include "platform/file_time.h"
-#include "support/external_tool.h"
 #include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using test::Clock;
 
 constexpr const char* kTemplate = "0\n8\n1\n1\n.DD.MM.YY\n9\n6\n4\n0\n";
 constexpr std::int64_t kRecordBytes = 17;  // "15.03.03 100000\r\n"
-
-int fromEnvironment(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value ? std::atoi(value) : fallback;
-}
 
 // The extension of call `i` of the log: six digits, one per call.
 std::string extension(std::int64_t i) { return std::to_string(100000 + i); }
@@ -49,8 +35,8 @@ std::string extension(std::int64_t i) { return std::to_string(100000 + i); }
 class CreateKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        calls = fromEnvironment("VELMORA_CRASH_CALLS", 25000);
-        kills = fromEnvironment("VELMORA_CRASH_KILLS", 12);
+        calls = test::fromEnvironment("VELMORA_CRASH_CALLS", 25000);
+        kills = test::fromEnvironment("VELMORA_CRASH_KILLS", 12);
         templatePath = dir.write("a.atc", kTemplate);
         std::string log;
         for (int i = 0; i < calls; ++i) log += "15.03.03 " + extension(i) + "\r\n";
@@ -59,68 +45,19 @@ protected:
     }
 
     std::vector<std::string> args(bool append) const {
-        std::vector<std::string> a = {VELMORA_CLI,  "create",     "--table", table,
-                                      "--template", templatePath, "--log",   logPath};
+        std::vector<std::string> a = {"create",     "--table", table,  "--template",
+                                      templatePath, "--log",   logPath};
         if (append) a.push_back("--append");
         return a;
     }
 
     // Runs velmora-cli; kills it after `delay` unless it ends first. Returns how long it ran.
     Clock::duration run(bool append, std::optional<Clock::duration> delay) const {
-        const auto started = Clock::now();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            std::vector<char*> argv;
-            std::vector<std::string> a = args(append);
-            for (std::string& s : a) argv.push_back(s.data());
-            argv.push_back(nullptr);
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (delay) {
-            std::this_thread::sleep_for(*delay);
-            ::kill(pid, SIGKILL);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const test::CliRun run = test::runCli(args(append), delay);
         if (!delay) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_TRUE(run.succeeded);
         }
-        return Clock::now() - started;
-    }
-
-    // The In_Num of every record the engine reads, in file order.
-    std::vector<std::string> engineRows() {
-        Table t({}, test::fixedToday);
-        t.open(table);
-        std::vector<std::string> rows;
-        const int inNum = t.field("In_Num");
-        const int date = t.field("Date");
-        for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
-            if (t.isDeleted(r) || t.view(r, date) != "20030315") {
-                ADD_FAILURE() << "row " << r << " is not a whole call";
-                break;
-            }
-            rows.emplace_back(t.view(r, inNum));
-        }
-        return rows;
-    }
-
-    // The In_Num of every record dbfread reads: it reads up to the end mark or the end of
-    // the file, whatever the header counts.
-    std::vector<std::string> dbfreadRows() {
-        const test::ToolResult run = test::runTool(
-            "/usr/bin/python3 -c 'import sys, dbfread\n"
-            "for r in dbfread.DBF(sys.argv[1], raw=True): "
-            "print(r[\"In_Num\"].decode(\"cp1251\").rstrip())' " +
-            test::shellQuoted(table) + " 2>&1");
-        EXPECT_EQ(run.status, 0) << run.output;
-        std::vector<std::string> rows;
-        std::istringstream in(run.output);
-        for (std::string line; std::getline(in, line);) rows.push_back(line);
-        return rows;
+        return run.took;
     }
 
     // The rows are whole calls of the log, in log order; each import starts again at the
@@ -140,27 +77,15 @@ protected:
     }
 
     void checkIndexCovers(std::size_t rows) {
-        const std::string bytes = dir.read("t.dbf");
-        ASSERT_GT(bytes.size(), 28u);
-        if (bytes[28] == 0) return;  // no index claimed: other readers go without
-        MdxIndex index;
-        index.open(dir.file("t.mdx"), false);
-        std::vector<bool> seen(rows + 1, false);
-        std::size_t entries = 0;
-        for (const auto& [key, record] : index.walk(0)) {
-            ASSERT_LE(record, rows) << "an index entry past the rows";
-            seen[record] = true;
-            ++entries;
-        }
-        EXPECT_EQ(entries, rows) << "the index claimed covers every row";
+        test::checkIndexCovers(table, dir.file("t.mdx"), rows);
     }
 
     // Everything a kill may leave; `lastImport` is the rows of the last import.
     void checkAfterKill(bool append) {
         if (!std::filesystem::exists(table)) return;  // killed before the first row
-        const std::vector<std::string> rows = engineRows();
+        const std::vector<std::string> rows = test::engineRows(table, "20030315");
         const std::int64_t lastImport = checkRows(rows);
-        const std::vector<std::string> read = dbfreadRows();
+        const std::vector<std::string> read = test::dbfreadRows(table);
         ASSERT_LE(read.size(), rows.size()) << "dbfread sees rows the engine does not";
         for (std::size_t r = 0; r < read.size(); ++r) ASSERT_EQ(read[r], rows[r]);
         checkIndexCovers(rows.size());
@@ -183,8 +108,7 @@ protected:
         next.close();
         EXPECT_EQ(dir.read("t.dbf")[28], 1);
         checkIndexCovers(rows.size());
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        test::checkNoTemporaryFiles(dir.path());
     }
 
     // Before each kill, the table is none (a new table) or the one a complete import made.
@@ -208,10 +132,7 @@ protected:
         for (int k = 1; k <= kills; ++k) {
             SCOPED_TRACE("kill " + std::to_string(k) + " of " + std::to_string(kills));
             resetTable(append);
-            // Spread over the whole run, a little past its end, with some jitter.
-            const auto at = whole * k / kills + std::chrono::microseconds(random() % 2000) -
-                            std::chrono::milliseconds(1);
-            run(append, std::max<Clock::duration>(at, std::chrono::microseconds(200)));
+            run(append, test::killPoint(whole, k, kills, random));
             checkAfterKill(append);
             if (HasFatalFailure()) return;
         }
