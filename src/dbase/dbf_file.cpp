@@ -299,6 +299,7 @@ void DbfFile::flush() {
 
 void DbfFile::truncate(std::uint32_t count) {
     requireWritable();
+    landFlight();
     if (count >= recordCount()) return;
     if (count >= m_stored) {
         m_pendingCount = count - m_stored;
