@@ -546,6 +546,20 @@ void Table::setText(int field, std::string_view text) {
     dbf::putText(m_state->layouts()[static_cast<std::size_t>(field)], m_state->row(), text);
 }
 
+void Table::setTexts(const int* fields, const std::string_view* texts, std::size_t count) {
+    requireEditing();
+    const std::vector<FieldLayout>& layouts = m_state->layouts();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (fields[i] < 0 || static_cast<std::size_t>(fields[i]) >= layouts.size())
+            requireField(fields[i]);
+    }
+    char* row = m_state->row();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!texts[i].empty())
+            dbf::putText(layouts[static_cast<std::size_t>(fields[i])], row, texts[i]);
+    }
+}
+
 void Table::setDate(int field, const std::optional<Date>& date) {
     requireEditing();
     requireField(field);

@@ -273,27 +273,38 @@ TimeWriter::TimeWriter(const std::string& longTimeFormat) {
 }
 
 void TimeWriter::write(const Time& time, char timeSeparator, std::string& out) const {
+    // Built in a small buffer and handed to `out` in one piece: a character at a time, the
+    // string's capacity checks cost more than the digits. Texts, long separator runs and
+    // numbers past two digits take the general way.
+    char buffer[64];
+    std::size_t n = 0;
     out.clear();
     for (const Piece& p : m_pieces) {
-        const int width = static_cast<int>(p.count);
-        switch (p.part) {
-            case Part::Text:
+        if (n + 16 > sizeof buffer) {
+            out.append(buffer, n);
+            n = 0;
+        }
+        const int value = p.part == Part::Hours     ? time.hour
+                          : p.part == Part::Minutes ? time.minute
+                                                    : time.second;
+        const bool field = p.part != Part::Text && p.part != Part::Separator;
+        if (p.part == Part::Separator && p.count <= 8) {
+            for (std::size_t k = 0; k < p.count; ++k) buffer[n++] = timeSeparator;
+        } else if (field && value >= 0 && value < 100 && p.count <= 2) {
+            if (value >= 10 || p.count == 2) buffer[n++] = static_cast<char>('0' + value / 10);
+            buffer[n++] = static_cast<char>('0' + value % 10);
+        } else {
+            out.append(buffer, n);
+            n = 0;
+            if (p.part == Part::Text)
                 out += p.text;
-                break;
-            case Part::Separator:
+            else if (p.part == Part::Separator)
                 out.append(p.count, timeSeparator);
-                break;
-            case Part::Hours:
-                appendNumber(out, time.hour, width);
-                break;
-            case Part::Minutes:
-                appendNumber(out, time.minute, width);
-                break;
-            case Part::Seconds:
-                appendNumber(out, time.second, width);
-                break;
+            else
+                appendNumber(out, value, static_cast<int>(p.count));
         }
     }
+    out.append(buffer, n);
 }
 
 int weekday(const Date& date) {

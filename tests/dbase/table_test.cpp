@@ -96,6 +96,27 @@ TEST(Table, StoresAndReadsBackTextsAndDates) {
     EXPECT_EQ(t.indexes()[0].name, "IND");
 }
 
+TEST(Table, SeveralTextsSetAtOnceAreCheckedBeforeAnyIsSet) {
+    test::TempDir dir;
+    Table t({}, test::fixedToday);
+    t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
+    const int fields[] = {t.field("In_Num"), t.field("Place"), t.field("Calc")};
+    t.append();
+    const std::string_view first[] = {"101", "Office", ""};
+    t.setTexts(fields, first, 3);
+    ASSERT_TRUE(t.post());
+    t.edit(1);
+    const std::string_view second[] = {"999", "", "x"};
+    const int wrong[] = {t.field("In_Num"), 9};
+    EXPECT_THROW(t.setTexts(wrong, second, 2), EngineError);
+    t.setTexts(fields + 1, second + 1, 2);
+    ASSERT_TRUE(t.post());
+    // An empty text leaves its field as it was.
+    EXPECT_EQ(column(t, "In_Num"), (std::vector<std::string>{"101"}));
+    EXPECT_EQ(column(t, "Place"), (std::vector<std::string>{"Office"}));
+    EXPECT_EQ(column(t, "Calc"), (std::vector<std::string>{"x"}));
+}
+
 TEST(Table, DatesReadAndWriteInTheShortDateFormat) {
     test::TempDir dir;
     SystemFormats us;

@@ -70,11 +70,16 @@ TEST(TimeReading, MarkersThatDoNotBeginWithALetter) {
 
 TEST(TimeWriting, LongTimeFormatWithApplicationSeparator) {
     struct Case {
-        const char* format;
+        std::string format;
         Time time;
         char separator;
-        const char* expected;
+        std::string expected;
     };
+    std::string many, manyWritten;
+    for (int i = 0; i < 10; ++i) {
+        many += i ? ":H:mm:ss" : "H:mm:ss";
+        manyWritten += i ? "-7-05-03" : "7-05-03";
+    }
     const Case cases[] = {
         {"H:mm:ss", {0, 5, 7, 0}, ':', "0:05:07"},
         {"H:mm:ss", {13, 45, 0, 0}, '.', "13.45.00"},
@@ -83,6 +88,9 @@ TEST(TimeWriting, LongTimeFormatWithApplicationSeparator) {
         {"H::mm", {123, 5, 0, 0}, '-', "123--05"},
         {"H ч mm мин", {9, 30, 0, 0}, ':', "9 ч 30 мин"},
         {"", {9, 30, 0, 0}, ':', ""},
+        // Longer than a time usually is.
+        {many, {7, 5, 3, 0}, '-', manyWritten},
+        {"H" + std::string(70, ':') + "mm", {9, 30, 0, 0}, '.', "9" + std::string(70, '.') + "30"},
     };
     std::string reused = "a longer text than any of the times";
     for (const Case& c : cases) {
