@@ -44,7 +44,7 @@ void MemoryRun::reserve(std::size_t entries) {
 std::size_t MemoryRun::bytes() const {
     // Entries: key number and record, and the record again in the sorted copy. Keys: the key,
     // its count, two slots, and while sorting its place, its prefix and its next record.
-    return m_records.size() * 12 + m_counts.size() * (m_keyLength + 36);
+    return m_records.size() * 12 + m_counts.size() * (m_keyLength + 44);
 }
 
 void MemoryRun::add(std::string_view key, std::uint32_t recno) {
@@ -55,19 +55,26 @@ void MemoryRun::add(std::string_view key, std::uint32_t recno) {
 std::uint32_t MemoryRun::idOf(std::string_view key) {
     if (m_slots.empty()) m_slots.assign(kFirstSlots, 0);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t s = hashKey(key.data(), m_keyLength) & mask;; s = (s + 1) & mask) {
-        const std::uint32_t slot = m_slots[s];
+    const std::uint64_t hash = hashKey(key.data(), m_keyLength);
+    // A slot keeps the upper half of its key's hash beside the key's number, so that a probe
+    // of another key rarely needs to read the key itself.
+    const std::uint64_t tag = hash & ~std::uint64_t{0xFFFFFFFF};
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+        const std::uint64_t slot = m_slots[s];
         if (slot == 0) {
             const auto id = static_cast<std::uint32_t>(m_counts.size());
             m_keys.insert(m_keys.end(), key.data(), key.data() + m_keyLength);
             m_counts.push_back(1);
-            m_slots[s] = id + 1;
+            m_slots[s] = tag | (id + 1);
             if (m_counts.size() * 2 > m_slots.size()) grow();
             return id;
         }
-        if (std::memcmp(m_keys.data() + (slot - 1) * m_keyLength, key.data(), m_keyLength) == 0) {
-            ++m_counts[slot - 1];
-            return slot - 1;
+        if ((slot & ~std::uint64_t{0xFFFFFFFF}) != tag) continue;
+        const auto id = static_cast<std::uint32_t>(slot) - 1;
+        if (std::memcmp(m_keys.data() + std::size_t{id} * m_keyLength, key.data(), m_keyLength) ==
+            0) {
+            ++m_counts[id];
+            return id;
         }
     }
 }
@@ -76,9 +83,11 @@ void MemoryRun::grow() {
     m_slots.assign(m_slots.size() * 2, 0);
     const std::size_t mask = m_slots.size() - 1;
     for (std::uint32_t id = 0; id < m_counts.size(); ++id) {
-        std::size_t s = hashKey(m_keys.data() + id * m_keyLength, m_keyLength) & mask;
+        const std::uint64_t hash =
+            hashKey(m_keys.data() + std::size_t{id} * m_keyLength, m_keyLength);
+        std::size_t s = hash & mask;
         while (m_slots[s] != 0) s = (s + 1) & mask;
-        m_slots[s] = id + 1;
+        m_slots[s] = (hash & ~std::uint64_t{0xFFFFFFFF}) | (id + 1);
     }
 }
 

@@ -62,8 +62,9 @@ private:
     std::vector<char> m_keys;
     /// Entries with each key.
     std::vector<std::uint32_t> m_counts;
-    /// Open addressing over the key numbers (number + 1, 0 for a free slot).
-    std::vector<std::uint32_t> m_slots;
+    /// Open addressing over the key numbers: the upper half of the key's hash, and its
+    /// number + 1 below it; 0 for a free slot.
+    std::vector<std::uint64_t> m_slots;
     /// Per entry, its key's number and its record.
     std::vector<std::uint32_t> m_ids;
     std::vector<std::uint32_t> m_records;
