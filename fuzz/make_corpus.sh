@@ -17,8 +17,11 @@ mkdir -p "$corpus"/{template_text,companion_file,filter_expr,filter_file,dbf_tab
   "$root/fuzz/data"
 
 # --- templates ---
-demo_atc=$root/demo/ATC/demo.atc
+python3 "$root/scripts/demo_files.py" "$work/install"
+demo_atc=$work/install/ATC/office.atc
+demo_log=$work/install/Logs/office.log
 cp "$demo_atc" "$corpus/template_text/demo.atc"
+cp "$work/install/ATC/warehouse.atc" "$corpus/template_text/call_info.atc"
 printf '0\n10\n0\n0\n' >"$corpus/template_text/skip_only.atc"
 # Slash date without a year, 12-hour time, minutes-first duration, dialled number with a
 # fixed, a variable and a telephone parameter; the last line has no line end.
@@ -28,7 +31,7 @@ printf '66\n8\n9\n0' >>"$corpus/template_text/params.atc"
 printf '0\r\n8\r\n1\r\n1\r\n.DD.MM.YY\r\n' >"$corpus/template_text/crlf.atc"
 
 # --- call tables made by the program: 5 calls, and none (every record dropped) ---
-head -n 5 "$root/demo/Logs/demo.log" >"$work/calls.log"
+head -n 6 "$demo_log" >"$work/calls.log"
 "$cli" create --table "$work/calls.dbf" --template "$demo_atc" --log "$work/calls.log" >/dev/null
 printf 'Date     Time  Duration\r\n--------------------\r\n' >"$work/none.log"
 "$cli" create --table "$work/none.dbf" --template "$demo_atc" --log "$work/none.log" >/dev/null
@@ -79,7 +82,7 @@ printf ';;' >"$corpus/prefix_list/empty_entries"
 
 # --- logs: the first byte picks the template of log_records_fuzz.cpp ---
 l=$corpus/log_records
-{ printf '\0'; head -n 8 "$root/demo/Logs/demo.log"; } >"$l/demo.log"
+{ printf '\0'; head -n 8 "$demo_log"; } >"$l/demo.log"
 {
   printf '\1'
   printf '%-5s %-7s %-5s %-4s %-40s %-8s\r\n' \
@@ -91,7 +94,7 @@ l=$corpus/log_records
   printf '\2'
   printf '05/11/2026 14:05:09  01:02:03 Moscow\n\r31/12/1999 23:59:59 x\n\r'
 } >"$l/lfcr.log"
-{ printf '\0'; head -n 2 "$root/demo/Logs/demo.log"; printf 'half a record\r'; } >"$l/cut.log"
+{ printf '\0'; head -n 2 "$demo_log"; printf 'half a record\r'; } >"$l/cut.log"
 
 # --- phone code import texts (cp1251): CR LF, LF and no last line end, duplicates, a third
 # ";", long texts, and the head of the demo's generated list ---

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Prepares an installation folder: the six working subfolders, the demo data (files the person
 # already has are kept) and the settings file that points the program at the folder.
+# Everything is generated: the templates, logs, prefix list and saved filter by
+# scripts/demo_files.py, the reference texts by scripts/demo_reference.py, and the dBASE tables
+# from them by velmora-cli.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 home=${1:?usage: install-demo.sh FOLDER}
@@ -9,7 +12,7 @@ home=$(cd "$home" && pwd)
 for sub in ATC Bases Logs Filters CSV_Files Tel_Codes Tables; do
   mkdir -p "$home/$sub"
 done
-cp -rn "$root/demo/." "$home/"
+python3 "$root/scripts/demo_files.py" "$home"
 
 config=${XDG_CONFIG_HOME:-$HOME/.config}/Obrin
 mkdir -p "$config"
@@ -36,17 +39,21 @@ run() {
   fi
 }
 
-# A ready call database made from the demo log, for "Открыть...".
-if [[ ! -f "$home/Bases/demo.dbf" ]]; then
-  run create --table "$home/Bases/demo.dbf" --template "$home/ATC/demo.atc" \
-    --log "$home/Logs/demo.log"
-fi
+# A ready call database made from each demo log through its template, for "Открыть...".
+for name in office branch warehouse; do
+  if [[ ! -f "$home/Bases/$name.dbf" ]]; then
+    run create --table "$home/Bases/$name.dbf" --template "$home/ATC/$name.atc" \
+      --log "$home/Logs/$name.log"
+  fi
+done
 
 # The reference data and two substitution tables, made by the program's own commands from
 # generated texts.
 texts=$(mktemp -d)
 trap 'rm -rf "$texts"' EXIT
 python3 "$root/scripts/demo_reference.py" "$texts"
+# The codes text stays in the installation for "Импорт таблицы телефонных кодов...".
+cp -n "$texts/codes.txt" "$home/Tel_Codes/codes.txt"
 # Decided before either runs: the start-up of the first puts an empty Codes.dbf in place of a
 # missing one.
 codes=$([[ -f "$home/Tel_Codes/Codes.dbf" ]] || echo missing)

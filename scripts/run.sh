@@ -13,7 +13,7 @@ home=${VELMORA_HOME:-$HOME/Velmora}
 "$root/scripts/build.sh" --target velmora velmora-cli
 "$root/scripts/install-demo.sh" "$home"
 home=$(cd "$home" && pwd)
-(($#)) || set -- "$home/Bases/demo.dbf"
+(($#)) || set -- "$home/Bases/office.dbf"
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "No display: starting under xvfb-run." >&2
   exec xvfb-run -a "$BUILD_DIR/src/velmora" "$@"

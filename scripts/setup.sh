@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation qt6-translations-l10n
-  xvfb xauth x11-apps imagemagick libxcb1-dev poppler-utils
+  xvfb xauth x11-apps imagemagick libxcb1-dev poppler-utils openbox
   python3 python3-dbfread python3-dbf
   fpc fp-units-db libdbd-xbase-perl strace
   sqlite3 libsqlite3-dev

@@ -24,6 +24,7 @@
 #include "commands/reference_data_commands.h"
 #include "commands/startup.h"
 #include "commands/substitution_tables.h"
+#include "commands/summary_commands.h"
 #include "commands/tariff_commands.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -43,6 +44,7 @@ constexpr const char* kUsage =
     "       velmora-cli set-prefixes --list \"8;810;\"\n"
     "       velmora-cli report --table T.dbf [--filter F.ftr] --pdf OUT.pdf\n"
     "       velmora-cli export-csv --table T.dbf [--filter F.ftr] --out OUT.csv\n"
+    "       velmora-cli summary --table T.dbf [--filter F.ftr] --by COLUMN [--csv OUT.csv]\n"
     "\n"
     "create        imports the log L through the template A into a new call table T and\n"
     "              writes its companion file T.prm; with --append an existing T keeps its\n"
@@ -70,8 +72,13 @@ constexpr const char* kUsage =
     "report        writes the report of the calls of T (\"Сгенерировать отчет...\") as the\n"
     "              PDF file OUT and prints its count and total.\n"
     "export-csv    writes the calls of T to the CSV file OUT (\"Импорт в CSV...\").\n"
+    "summary       prints the calls of T grouped by COLUMN (In_Num, Ext_Line, Phone_Num,\n"
+    "              Place, Dir or Bill_Code) as \"Сводка...\" shows them: per group its text,\n"
+    "              calls, total duration, total cost and share, most calls first, the\n"
+    "              totals last; with --csv also writes them to the CSV file OUT.\n"
     "\n"
-    "With --filter, tariff, report and export-csv work on the calls the saved filter F shows,\n"
+    "With --filter, tariff, report, export-csv and summary work on the calls the saved filter F "
+    "shows,\n"
     "as count does. import-codes, set-zones, tariff and set-prefixes work on the installation\n"
     "folder of the settings (~/.config/Obrin/Velmora.conf), as the program does.\n";
 
@@ -79,7 +86,7 @@ using Options = std::map<std::string, std::string>;
 
 // The options that name files; the others are texts.
 const std::set<std::string> kPathOptions = {"table", "template", "log", "filter",
-                                            "file",  "pdf",      "out"};
+                                            "file",  "pdf",      "out", "csv"};
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "velmora-cli: %s\n\n%s", what.c_str(), kUsage);
@@ -308,6 +315,35 @@ int exportCsv(const Options& opts, velmora::AppState& state) {
     return 0;
 }
 
+int summary(const Options& opts, velmora::AppState& state) {
+    if (!opts.count("table") || !opts.count("by")) {
+        return usageError("summary needs --table and --by");
+    }
+    const std::optional<velmora::OutputColumn> column = velmora::summaryColumnNamed(opts.at("by"));
+    if (!column) return usageError("--by " + opts.at("by") + " is not a column to group by");
+    velmora::CliPrompts prompts(
+        opts.count("csv") ? std::deque<std::string>{opts.at("csv")} : std::deque<std::string>{},
+        velmora::Answer::Yes);
+    velmora::NullView view;
+    if (!openCalls(opts, state, view, prompts)) return 1;
+    bool done = false;
+    velmora::runCommand(prompts, [&] {
+        const velmora::CallSummary summary = velmora::summarizeVisibleCalls(state, *column);
+        const std::vector<velmora::SummaryLine> lines =
+            velmora::summaryLines(summary, velmora::sortedGroups(summary, {}),
+                                  {state.formats.decimalSeparator, state.timeSeparator});
+        if (opts.count("csv") && !velmora::exportSummaryToCsv(state, prompts, lines)) return;
+        for (const velmora::SummaryLine& line : lines) {
+            std::printf("%s;%s;%s;%s;%s\n", velmora::cp1251ToUtf8(line.text).c_str(),
+                        line.calls.c_str(), line.duration.c_str(), line.cost.c_str(),
+                        line.share.c_str());
+        }
+        done = true;
+    });
+    velmora::runCommand(prompts, [&] { state.callTable.close(); });
+    return done && !prompts.complained() ? 0 : 1;
+}
+
 int run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--version") {
@@ -336,6 +372,7 @@ int run(int argc, char** argv) {
         {"set-prefixes", {"list"}, {}, setPrefixes},
         {"report", {"table", "filter", "pdf"}, {}, report},
         {"export-csv", {"table", "filter", "out"}, {}, exportCsv},
+        {"summary", {"table", "filter", "by", "csv"}, {}, summary},
     };
     for (const Command& c : commands) {
         if (command != c.name) continue;

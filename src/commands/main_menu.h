@@ -38,7 +38,7 @@ struct MenuItem {
 };
 
 /// The main menu in display order.
-inline constexpr std::array<MenuItem, 31> kMainMenu = {{
+inline constexpr std::array<MenuItem, 32> kMainMenu = {{
     {"N1", "База телефонных звонков", "", MenuKind::Submenu, true},
     {"N2", "Создать...", "N1", MenuKind::RadioCommand, true},
     {"N3", "Открыть...", "N1", MenuKind::Command, true},
@@ -68,6 +68,7 @@ inline constexpr std::array<MenuItem, 31> kMainMenu = {{
     {"N30", "Провести тарификацию...", "N24", MenuKind::Command, false},
     {"N20", "Отчет", "", MenuKind::Submenu, false},
     {"N21", "Сгенерировать отчет...", "N20", MenuKind::Command, true},
+    {"N31", "Сводка...", "N20", MenuKind::Command, true},
     {"N22", "Печать...", "N20", MenuKind::HiddenCommand, false},
     {"CSV1", "Импорт в CSV...", "N20", MenuKind::Command, true},
 }};

@@ -23,6 +23,7 @@ public:
     void codeViewer(const std::vector<TnCodes>&) override { refuse(); }
     std::optional<double> localCostDialog(double, char) override { refuse(); }
     void reportPreview(const ReportLines&, const ReportLabels&) override { refuse(); }
+    void summaryWindow(SummaryModel&) override { refuse(); }
 
 private:
     [[noreturn]] static void refuse() { throw Error("Это окно недоступно без экрана"); }

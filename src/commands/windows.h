@@ -21,6 +21,7 @@ class TimeFilterModel;
 class RangeFilterModel;
 class ListFilterModel;
 class MaskFilterModel;
+class SummaryModel;  // output/summary_model.h
 struct DialogOutcome;
 
 /// What a filter dialog does with the outcome of one of its events: shows the outcome's
@@ -48,6 +49,9 @@ public:
     /// The report's print preview over the call lines and labels, from which the person
     /// prints.
     virtual void reportPreview(const ReportLines& lines, const ReportLabels& labels) = 0;
+    /// The summary window over `model`, until the person closes it; its events go to the model,
+    /// whose actions filter the main window's calls and export the table.
+    virtual void summaryWindow(SummaryModel& model) = 0;
     /// The date filter dialog (TForm3).
     virtual void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) = 0;
     /// The time or duration filter dialog (TForm4), in the model's mode.

@@ -57,6 +57,15 @@ const std::vector<std::string>& FilterBarModel::items(int list) {
     return validList(list) ? kItems[static_cast<std::size_t>(list)] : kNone;
 }
 
+std::optional<int> FilterBarModel::listDialogItem(int list) {
+    if (!validList(list)) return std::nullopt;
+    const std::vector<DialogRequest> dialogs = dialogsOf(list);
+    for (std::size_t i = 0; i < dialogs.size(); ++i) {
+        if (dialogs[i].kind == FilterDialogKind::List) return static_cast<int>(i + 1);
+    }
+    return std::nullopt;
+}
+
 ListGeometry FilterBarModel::designGeometry(int list) {
     static constexpr std::array<ListGeometry, kFilterLists> kDesign = {{{15, 60},
                                                                         {75, 50},

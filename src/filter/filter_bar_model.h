@@ -49,6 +49,9 @@ class FilterBarModel {
 public:
     /// The items of list `list` (0 = ComboBox1), "Все..." first (UTF-8).
     static const std::vector<std::string>& items(int list);
+    /// The item of list `list` that opens the list dialog ("Список...", "Список номеров...");
+    /// empty for a list without one.
+    static std::optional<int> listDialogItem(int list);
     /// Where the list stands until the grid first reports its column widths.
     static ListGeometry designGeometry(int list);
 

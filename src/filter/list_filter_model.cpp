@@ -20,6 +20,15 @@ std::vector<std::string> memoLines(std::string_view text) {
     return lines;
 }
 
+FilterChange listFilterChange(int column, const std::vector<std::string>& values, bool reopen) {
+    FilterChange change;
+    change.entry = ColumnEntry{column, listExpression(column, values)};
+    change.filtering = TableFiltering::Apply;
+    change.reopen = reopen;
+    change.refreshCount = true;
+    return change;
+}
+
 ListFilterModel ListFilterModel::forColumn(int column, const SubstitutionMap* bound) {
     const bool bindable =
         column == kInNumColumn || column == kExtLineColumn || column == kPhoneNumColumn;
@@ -47,23 +56,18 @@ DialogOutcome ListFilterModel::ok() const {
         done.prefixes = std::move(lines);
         return done;
     }
-    FilterChange change;
-    if (m_bound != nullptr) {
-        std::vector<std::string> keys;
-        for (const std::string& line : lines) {
-            if (auto key = m_bound->firstKeyOf(line)) keys.push_back(std::move(*key));
-        }
-        // "()" would hide every call without saying why.
-        if (keys.empty()) {
-            return DialogOutcome::refuse("Ни одно из названий не найдено в привязанной таблице!");
-        }
-        lines = std::move(keys);
-        change.reopen = true;  // the call table is closed while the slot table is read
+    if (m_bound == nullptr)
+        return DialogOutcome::closeWith(listFilterChange(m_column, lines, false));
+    std::vector<std::string> keys;
+    for (const std::string& line : lines) {
+        if (auto key = m_bound->firstKeyOf(line)) keys.push_back(std::move(*key));
     }
-    change.entry = ColumnEntry{m_column, listExpression(m_column, lines)};
-    change.filtering = TableFiltering::Apply;
-    change.refreshCount = true;
-    return DialogOutcome::closeWith(std::move(change));
+    // "()" would hide every call without saying why.
+    if (keys.empty()) {
+        return DialogOutcome::refuse("Ни одно из названий не найдено в привязанной таблице!");
+    }
+    // The call table is closed while the slot table is read.
+    return DialogOutcome::closeWith(listFilterChange(m_column, keys, true));
 }
 
 DialogOutcome ListFilterModel::cancel() const {

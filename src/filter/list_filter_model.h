@@ -14,6 +14,11 @@ class SubstitutionMap;
 /// where a last line left empty by a final line break does not count; no text, no lines.
 std::vector<std::string> memoLines(std::string_view text);
 
+/// The change the list dialog's OK makes for the values `values` (cp1251, a bound column's
+/// names already turned back into keys) on column `column`: the column's list filter, applied
+/// and counted; with `reopen` the grid shows the first visible row afterwards.
+FilterChange listFilterChange(int column, const std::vector<std::string>& values, bool reopen);
+
 /// The list dialog (TForm6). List mode: a list of values on one of the columns 3 to 11; on a
 /// bound In_Num, Ext_Line or Phone_Num the names the grid shows are typed and turned back
 /// into keys. Prefix mode: the editor of the long-distance and international prefix list.

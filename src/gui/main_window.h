@@ -107,6 +107,7 @@ private slots:
 
     // main_window_output.cpp
     void N21Click();
+    void N31Click();
     void CSV1Click();
 
 private:

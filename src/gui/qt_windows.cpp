@@ -9,6 +9,8 @@
 #include "gui/range_filter_dialog.h"
 #include "gui/report_preview.h"
 #include "gui/substitution_editor.h"
+#include "gui/summary_print.h"
+#include "gui/summary_window.h"
 #include "gui/template_wizard.h"
 #include "gui/time_filter_dialog.h"
 
@@ -61,6 +63,17 @@ std::optional<double> QtWindows::localCostDialog(double cost, char decimalSepara
 void QtWindows::reportPreview(const ReportLines& lines, const ReportLabels& labels) {
     ReportPreview preview(lines, labels, m_parent);
     preview.exec();
+}
+
+void QtWindows::summaryWindow(SummaryModel& model) {
+    SummaryWindow window(
+        model, m_prompts,
+        [&window](const SummaryView& view) {
+            SummaryPreview preview(view, &window);
+            preview.exec();
+        },
+        m_parent);
+    window.exec();
 }
 
 void QtWindows::substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) {

@@ -20,6 +20,7 @@ public:
     void codeViewer(const std::vector<TnCodes>& codes) override;
     std::optional<double> localCostDialog(double cost, char decimalSeparator) override;
     void reportPreview(const ReportLines& lines, const ReportLabels& labels) override;
+    void summaryWindow(SummaryModel& model) override;
     void dateFilter(DateFilterModel& model, const SettleFilterDialog& settle) override;
     void timeFilter(TimeFilterModel& model, const SettleFilterDialog& settle) override;
     void rangeFilter(RangeFilterModel& model, const SettleFilterDialog& settle) override;

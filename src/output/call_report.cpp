@@ -1,37 +1,14 @@
 #include "output/call_report.h"
 
-#include <cmath>
-
 #include "dbase/table.h"
+#include "output/call_cost.h"
+#include "output/compensated_sum.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
 #include "substitution/binding_slots.h"
 
 namespace velmora {
-namespace {
-
-// A running sum that keeps the low-order part each addition loses (Neumaier), so a long list
-// of costs such as 0,1 adds up to what a person adding them would get.
-class CompensatedSum {
-public:
-    void add(double value) {
-        const double sum = m_sum + value;
-        if (std::abs(m_sum) >= std::abs(value)) {
-            m_lost += (m_sum - sum) + value;
-        } else {
-            m_lost += (value - sum) + m_sum;
-        }
-        m_sum = sum;
-    }
-    double value() const { return m_sum + m_lost; }
-
-private:
-    double m_sum = 0;
-    double m_lost = 0;
-};
-
-}  // namespace
 
 CallReportLines::CallReportLines(const Table& table, const BoundFlags& bound)
     : m_table(table), m_rows(table.rows()) {
@@ -72,7 +49,7 @@ ReportTotals reportTotals(const Table& table, char decimalSeparator) {
     CompensatedSum sum;
     for (const std::uint32_t record : rows) {
         if (const std::optional<double> value =
-                parseNumber(table.view(record, cost), decimalSeparator)) {
+                callCost(table.view(record, cost), decimalSeparator)) {
             sum.add(*value);
         }
     }

@@ -12,12 +12,8 @@
 #include "platform/error.h"
 
 namespace velmora {
-namespace {
-
-// Whether `path` names the table's own file, its index or its companion file: creating the
-// export there would empty the table it is reading from.
-bool isTableFile(const Table& table, const std::string& path) {
-    std::filesystem::path own(table.path());
+bool isCallTableFile(const std::string& tablePath, const std::string& path) {
+    std::filesystem::path own(tablePath);
     for (const char* extension : {"", ".mdx", ".prm"}) {
         if (*extension) own.replace_extension(extension);
         std::error_code ec;
@@ -25,8 +21,6 @@ bool isTableFile(const Table& table, const std::string& path) {
     }
     return false;
 }
-
-}  // namespace
 
 CsvResult exportCsv(const Table& table, const std::string& path, const ProgressFn& progress) {
     if (!table.isOpen()) throw EngineError("Таблица " + table.path() + " не открыта");
@@ -37,7 +31,7 @@ CsvResult exportCsv(const Table& table, const std::string& path, const ProgressF
     const int date = fields[static_cast<std::size_t>(OutputColumn::Date)];
     const RowList rows = table.rows();
 
-    if (isTableFile(table, path)) {
+    if (isCallTableFile(table.path(), path)) {
         return {CsvStatus::NotCreated, rows.size(), "файл принадлежит таблице звонков"};
     }
     BlockFile file;
@@ -62,14 +56,18 @@ CsvResult exportCsv(const Table& table, const std::string& path, const ProgressF
         }
         file.append("\r\n");
     }
+    return finishCsvFile(file, path, rows.size());
+}
+
+CsvResult finishCsvFile(BlockFile& file, const std::string& path, std::size_t rows) {
     if (!file.finish()) {
         std::error_code ignored;
         if (std::filesystem::is_regular_file(path, ignored)) {
             std::filesystem::remove(path, ignored);
         }
-        return {CsvStatus::WriteFailed, rows.size(), file.errorText()};
+        return {CsvStatus::WriteFailed, rows, file.errorText()};
     }
-    return {CsvStatus::Written, rows.size(), {}};
+    return {CsvStatus::Written, rows, {}};
 }
 
 std::optional<CsvMessage> csvExportMessage(const CsvResult& result, const std::string& path) {

@@ -8,6 +8,7 @@
 
 namespace velmora {
 
+class BlockFile;
 class Table;
 
 /// How a CSV export ended.
@@ -34,6 +35,14 @@ struct CsvMessage {
     std::string caption;
     friend bool operator==(const CsvMessage&, const CsvMessage&) = default;
 };
+
+/// Whether `path` names the call table's own file at `tablePath`, its index or its companion
+/// file: an export created there would empty the table it is read from.
+bool isCallTableFile(const std::string& tablePath, const std::string& path);
+
+/// Ends an export's file: writes what is left and closes it; when a write failed the cut file
+/// is removed, so a file that is there is whole. `rows` is what the result counts.
+CsvResult finishCsvFile(BlockFile& file, const std::string& path, std::size_t rows);
 
 /// Writes the rows the table's filter shows to `path`, replacing any file there: one line per
 /// row, in table order, of the twelve stored columns (Date in the short date format, the rest

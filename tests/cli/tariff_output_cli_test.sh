@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# velmora-cli set-prefixes, tariff, report and export-csv on an installation of their own:
+# velmora-cli set-prefixes, tariff, report, export-csv and summary on an installation of their own:
 # their output, files, messages, exit codes and option errors.
 set -u
 cli=$1
@@ -101,6 +101,20 @@ fi
 "$cli" report --table "$table" --pdf "$dir/no such folder/report.pdf" >/dev/null 2>"$dir/err"
 check "report to a missing folder fails" 1 $?
 
+out=$("$cli" summary --table "$table" --by In_Num --csv "$dir/summary.csv" 2>"$dir/err")
+check "summary exit" 0 $?
+check "summary output" "101;2;0:11:30;6,5;100
+102;1;0:02:00;0;0
+103;1;0:03:00;0;0
+Итого;4;0:16:30;6,5;100" "$out"
+check "summary csv" "$(printf '%s\r\n' "${out//$'\n'/$'\r\n'}" | iconv -f utf-8 -t cp1251 | od -c)" \
+  "$(od -c < "$dir/summary.csv")"
+check "summary --filter" "101;2;0:11:30;6,5;100
+Итого;2;0:11:30;6,5;100" "$("$cli" summary --table "$table" --filter "$dir/101.ftr" --by In_Num 2>&1)"
+"$cli" summary --table "$table" --by Place --csv "$dir/no such folder/s.csv" >/dev/null 2>"$dir/err"
+check "summary to a missing folder fails" 1 $?
+check "summary csv message" "Сообщение: Невозможно создать файл!" "$(cat "$dir/err")"
+
 out=$("$cli" export-csv --table "$table" --out "$dir/calls.csv" 2>&1)
 check "export exit" 0 $?
 check "export output" "4 calls" "$out"
@@ -121,7 +135,9 @@ for args in "tariff" "tariff --table $table --table $table" "tariff --table $tab
             "tariff --table $table --local-cost" "set-prefixes" "set-prefixes --list 8; stray" \
             "report --table $table" "report --pdf $dir/r.pdf" \
             "report --table $table --pdf $dir/r.pdf --filter" \
-            "export-csv --table $table" "export-csv --table $table --out a --out b"; do
+            "export-csv --table $table" "export-csv --table $table --out a --out b" \
+            "summary --table $table" "summary --table $table --by Cost" \
+            "summary --table $table --by In_Num --by Place"; do
   # shellcheck disable=SC2086
   "$cli" $args >/dev/null 2>"$dir/err"
   check "usage error: $args" 2 $?

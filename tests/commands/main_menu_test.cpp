@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -14,7 +15,7 @@ using Names = std::vector<std::string>;
 
 // The items not named in any transition, always enabled.
 const Names kAlwaysOn = {"N1",  "N7",  "N8",  "N9",  "N13", "N5",  "N6",  "N10", "N14",
-                         "N24", "N26", "N29", "N27", "N28", "N25", "N21", "CSV1"};
+                         "N24", "N26", "N29", "N27", "N28", "N25", "N21", "N31", "CSV1"};
 
 TEST(MainMenu, TreeOfItems) {
     std::set<std::string_view> seen;
@@ -26,6 +27,14 @@ TEST(MainMenu, TreeOfItems) {
         }
         EXPECT_EQ(item.caption.empty(), item.kind == MenuKind::Separator);
     }
+    // "Сводка..." sits with "Сгенерировать отчет..." under "Отчет", so the two are enabled
+    // together.
+    const auto itemNamed = [](std::string_view name) {
+        return *std::find_if(kMainMenu.begin(), kMainMenu.end(),
+                             [&](const MenuItem& item) { return item.name == name; });
+    };
+    EXPECT_EQ(itemNamed("N31").caption, "Сводка...");
+    EXPECT_EQ(itemNamed("N31").parent, itemNamed("N21").parent);
     MainMenuModel model;
     for (const std::string& name : kAlwaysOn) EXPECT_TRUE(model.isEnabled(name)) << name;
     for (const char* name :
@@ -103,6 +112,8 @@ TEST(MainMenu, CommandStatesOfEachTransition) {
         EXPECT_EQ(model.filterBarShown(), c.filterBar);
         EXPECT_EQ(model.isChecked("N15"), c.filterBar) << "the tick says whether the bar is shown";
         EXPECT_FALSE(model.isEnabled("N22"));
+        EXPECT_EQ(model.isEnabled("N31"), model.isEnabled("N21"))
+            << "the summary goes with the report";
     }
 }
 

@@ -65,6 +65,10 @@ ScriptedWindows& ScriptedWindows::expectReportPreview(ReportPreviewWork work) {
     return expect("report preview", anyWork(std::move(work)));
 }
 
+ScriptedWindows& ScriptedWindows::expectSummaryWindow(SummaryWork work) {
+    return expect("summary window", anyWork(std::move(work)));
+}
+
 ScriptedWindows& ScriptedWindows::expectDateFilter(FilterWork<DateFilterModel> work) {
     return expect("date filter", anyWork(std::move(work)));
 }
@@ -140,6 +144,11 @@ void ScriptedWindows::reportPreview(const ReportLines& lines, const ReportLabels
     if (step && step->work.has_value()) {
         std::any_cast<const ReportPreviewWork&>(step->work)(lines, labels);
     }
+}
+
+void ScriptedWindows::summaryWindow(SummaryModel& model) {
+    const auto step = next("summary window");
+    if (step && step->work.has_value()) std::any_cast<const SummaryWork&>(step->work)(model);
 }
 
 template <typename Model>

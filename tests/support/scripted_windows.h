@@ -29,6 +29,8 @@ public:
     using LocalCostWork = std::function<std::optional<double>(double, char)>;
     /// Stands in for the person looking at the report's preview.
     using ReportPreviewWork = std::function<void(const ReportLines&, const ReportLabels&)>;
+    /// Stands in for the person's work in the summary window: events on the model.
+    using SummaryWork = std::function<void(SummaryModel& model)>;
     /// Stands in for the person's work in the key/value table editor: events on the editor,
     /// "ОК" as `editor.confirm(prompts, saving)`.
     using SubstitutionEditorWork =
@@ -54,6 +56,8 @@ public:
     ScriptedWindows& expectLocalCostDialog(LocalCostWork work);
     /// The next window is the report preview; `work` may be empty.
     ScriptedWindows& expectReportPreview(ReportPreviewWork work = {});
+    /// The next window is the summary window; `work` may be empty.
+    ScriptedWindows& expectSummaryWindow(SummaryWork work = {});
     /// The next window is the key/value table editor in `mode`; `work` may be empty.
     ScriptedWindows& expectSubstitutionEditor(EditorMode mode, SubstitutionEditorWork work = {});
     /// The next window is the binding dialog, binding (`unbind` false) or unbinding; `work`
@@ -77,6 +81,7 @@ public:
     void codeViewer(const std::vector<TnCodes>& codes) override;
     std::optional<double> localCostDialog(double cost, char decimalSeparator) override;
     void reportPreview(const ReportLines& lines, const ReportLabels& labels) override;
+    void summaryWindow(SummaryModel& model) override;
     void substitutionEditor(SubstitutionEditorModel& editor, const EditorSaving& saving) override;
     void bindingDialog(BindingDialogModel& dialog, BindingSlots& bindings,
                        const SystemFormats& formats) override;
