@@ -1,121 +1,187 @@
-// Imports a generated log of 1,000,000 calls (about 100 MB) through a realistic template,
-// from the log to the finished .dbf and .prm, and times `wc -l` on the same log for scale.
-#include <benchmark/benchmark.h>
+// The import as the person runs it: `velmora-cli create` turning a generated log into a call
+// table, its index and its companion file, timed from outside and with its peak resident
+// memory read from the child's resource usage. The floor is what merely reading the log and
+// writing a file of the table's size costs on the same disk in the same run (`wc -l` on the
+// log, `dd` of the table's size). A timing driver rather than Google Benchmark: every figure
+// is a whole run of a program, and the figures are printed with their goals.
+//
+//   import_bench            1M records (best of five runs, with the floor), then peak memory at
+//                           5M records and at 5M with a million different extensions
+//   import_bench --quick    the 1M figures only
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "commands/call_database.h"
-#include "commands/null_view.h"
+#include "bench_log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using velmora::Answer;
+using Clock = std::chrono::steady_clock;
+using velmora::bench::LogShape;
 
-constexpr int kCalls = 1'000'000;
+constexpr int kRepeats = 5;
+constexpr double kRatioGoal = 3.0;
+constexpr double kMemoryGoalMb = 64.0;
 
-// date, time, duration, extension, trunk line, dialled number with two parameters, account.
-constexpr const char* kTemplate =
-    "0\n8\n1\n1\n.DD.MM.YY\n"
-    "9\n5\n2\n1\n:HH:NN\n"
-    "15\n8\n3\n0\n:HH:NN:SS\n"
-    "24\n4\n4\n0\n"
-    "29\n3\n5\n0\n"
-    "33\n24\n6\n0\n2\n"
-    "0\n8\n0\nI\nIN\n"
-    "2\n5\n\n \nP p F f * # \n"
-    "58\n6\n7\n0\n"
-    "65\n12\n10\n0\n";
+struct Run {
+    double seconds = 0;
+    double peakMb = 0;
+    bool ok = false;
+};
 
-class BenchPrompts : public velmora::Prompts {
+// Runs `argv` with its output thrown away; its wall time and peak resident memory. What an
+// earlier step left for the disk to write is written first, so that no step pays for another.
+Run runProgram(const std::vector<std::string>& argv) {
+    std::fflush(stdout);
+    ::sync();
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        ::execv(args[0], args.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    Run r;
+    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+double loadAverage() {
+    double load[1] = {0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+class Bench {
 public:
-    explicit BenchPrompts(std::deque<std::string> files) : m_files(std::move(files)) {}
-    Answer message(const std::string& text, const std::string& caption, velmora::Buttons) override {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return Answer::Yes;
+    Bench() {
+        fs::create_directories(m_dir / "Bases");
+        fs::create_directories(m_dir / "ATC");
     }
-    std::optional<std::string> chooseOpenFile(const velmora::FileChoice&) override {
-        return next();
+
+    // One import of the log of `shape` into a new table.
+    Run import(const LogShape& shape) {
+        const std::string log = logOf(shape);
+        const std::string atc = (m_dir / "ATC" / (name(shape) + ".atc")).string();
+        std::ofstream(atc, std::ios::binary | std::ios::trunc)
+            << velmora::bench::benchTemplate(shape);
+        removeTable();
+        const Run r = runProgram(
+            {VELMORA_CLI, "create", "--table", table(), "--template", atc, "--log", log});
+        if (!r.ok) std::fprintf(stderr, "velmora-cli create failed on %s\n", log.c_str());
+        return r;
     }
-    std::optional<std::string> chooseSaveFile(const velmora::FileChoice&) override {
-        return next();
+
+    // `wc -l` on the log, then `dd` writing a file of the table's size (`sync` adds fsync).
+    double floor(const LogShape& shape, bool sync) {
+        const std::uint64_t tableBytes = fs::file_size(table());
+        const std::string out = (m_dir / "Bases" / "floor.bin").string();
+        fs::remove(out);
+        const Run wc = runProgram({"/usr/bin/wc", "-l", logOf(shape)});
+        std::vector<std::string> dd = {"/usr/bin/dd",
+                                       "if=/dev/zero",
+                                       "of=" + out,
+                                       "bs=1M",
+                                       "count=" + std::to_string((tableBytes + 0xFFFFF) >> 20),
+                                       "status=none"};
+        if (sync) dd.push_back("conv=fsync");
+        const Run write = runProgram(dd);
+        fs::remove(out);
+        return wc.seconds + write.seconds;
     }
-    void setProgress(int) override {}
-    void showError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+    void removeTable() {
+        for (const char* ext : {".dbf", ".mdx", ".prm"})
+            fs::remove(m_dir / "Bases" / (std::string("calls") + ext));
+    }
 
 private:
-    std::optional<std::string> next() {
-        std::string f = m_files.front();
-        m_files.pop_front();
-        return f;
+    static std::string name(const LogShape& s) {
+        return std::to_string(s.records) + "x" + std::to_string(s.extensions);
     }
-    std::deque<std::string> m_files;
+    std::string logOf(const LogShape& shape) {
+        const std::string path = (m_dir / "Logs" / (name(shape) + ".log")).string();
+        velmora::bench::makeBenchLog(path, shape);
+        return path;
+    }
+    std::string table() const { return (m_dir / "Bases" / "calls.dbf").string(); }
+
+    fs::path m_dir = fs::temp_directory_path() / "velmora-import-bench";
 };
 
-struct Fixture {
-    fs::path dir = fs::temp_directory_path() / "velmora-import-bench";
-    std::string log = (dir / "Logs/pbx.log").string();
-    std::string atc = (dir / "ATC/pbx.atc").string();
-
-    Fixture() {
-        fs::create_directories(dir / "Logs");
-        fs::create_directories(dir / "ATC");
-        fs::create_directories(dir / "Bases");
-        std::ofstream(atc, std::ios::binary) << kTemplate;
-        if (fs::exists(log) && fs::file_size(log) > 90'000'000) return;
-        std::ofstream out(log, std::ios::binary);
-        char line[160];
-        for (int i = 0; i < kCalls; ++i) {
-            const int n = std::snprintf(
-                line, sizeof line,
-                "%02d.%02d.03 %02d:%02d %02d:%02d:%02d %04d %03d %-24s %06d Office %-5d %-18s\r\n",
-                1 + i % 28, 1 + i / 28 % 12, i / 60 % 24, i % 60, i / 3600 % 2, i / 60 % 60, i % 60,
-                100 + i % 900, i % 32, i % 3 ? "I 8P495*1234567" : "  89161234567", i % 999983,
-                i % 7, "");
-            out.write(line, n);
-        }
+void speed(Bench& bench) {
+    const LogShape shape{1'000'000, 900};
+    bench.import(shape);  // makes the log and warms the caches
+    std::vector<double> imports, floors, syncedFloors, peaks;
+    for (int i = 0; i < kRepeats; ++i) {
+        const Run r = bench.import(shape);
+        imports.push_back(r.seconds);
+        peaks.push_back(r.peakMb);
+        floors.push_back(bench.floor(shape, false));
+        syncedFloors.push_back(bench.floor(shape, true));
     }
-};
-
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+    // The machine is shared and its page cache is slow to grow at times: the best of the runs
+    // is the figure of each step, with the median beside it.
+    const double import = best(imports);
+    const double floor = best(floors);
+    std::printf("1,000,000 records (%.0f MB log), best and median of %d, load average %.2f\n",
+                static_cast<double>(shape.records * shape.recordBytes()) / 1e6, kRepeats,
+                loadAverage());
+    std::printf("  import            %7.3f s  (median %.3f s)  %10.0f records/s\n", import,
+                median(imports), shape.records / import);
+    std::printf("  floor             %7.3f s  (median %.3f s)  wc -l + dd of the table's size\n",
+                floor, median(floors));
+    std::printf("  floor with fsync  %7.3f s  (median %.3f s)  dd conv=fsync, for reference\n",
+                best(syncedFloors), median(syncedFloors));
+    std::printf("  ratio             %7.2f    goal <= %.0f: %s\n", import / floor, kRatioGoal,
+                import / floor <= kRatioGoal ? "met" : "NOT MET");
+    std::printf("  peak memory       %7.1f MB goal < %.0f MB: %s\n", median(peaks), kMemoryGoalMb,
+                median(peaks) < kMemoryGoalMb ? "met" : "NOT MET");
 }
 
-void BM_ImportLog(benchmark::State& st) {
-    Fixture& f = fixture();
-    long long rows = 0;
-    for (auto _ : st) {
-        const std::string table = (f.dir / "Bases/calls.dbf").string();
-        fs::remove(table);
-        velmora::AppState state;
-        BenchPrompts prompts({table, f.atc, f.log});
-        velmora::NullView view;
-        const auto outcome = velmora::createDatabase(state, prompts, view);
-        state.callTable.close();
-        if (outcome != velmora::CreateOutcome::Complete) st.SkipWithError("import failed");
-        rows = view.callCount();
-    }
-    st.counters["records/s"] = benchmark::Counter(static_cast<double>(kCalls),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-    st.counters["rows"] = static_cast<double>(rows);
-    st.counters["log MB"] = static_cast<double>(fs::file_size(f.log)) / 1e6;
-}
-BENCHMARK(BM_ImportLog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void BM_WcL(benchmark::State& st) {
-    const std::string cmd = "wc -l " + fixture().log + " > /dev/null";
-    for (auto _ : st) {
-        if (std::system(cmd.c_str()) != 0) st.SkipWithError("wc failed");
+void memory(Bench& bench) {
+    for (const LogShape shape : {LogShape{5'000'000, 900}, LogShape{5'000'000, 1'000'000}}) {
+        const Run r = bench.import(shape);
+        std::printf(
+            "%u records, %u extensions: %7.3f s  %10.0f records/s  peak memory %6.1f MB"
+            "  goal < %.0f MB: %s  (load average %.2f)\n",
+            shape.records, shape.extensions, r.seconds, shape.records / r.seconds, r.peakMb,
+            kMemoryGoalMb, r.peakMb < kMemoryGoalMb ? "met" : "NOT MET", loadAverage());
     }
 }
-BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    Bench bench;
+    speed(bench);
+    if (!quick) memory(bench);
+    bench.removeTable();
+    return 0;
+}

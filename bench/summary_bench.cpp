@@ -1,7 +1,8 @@
 // The summary of a million visible calls: grouped by extension (60 groups), by the names a
 // bound slot gives the extensions (six departments, a third of the extensions unnamed), by
-// direction and by dialled number (nearly every call its own group, the worst case). Goal:
-// under 300 ms for a million visible calls on a column of few groups.
+// direction and by dialled number (nearly every call its own group, the worst case); then what
+// the window and the command line do with the dialled numbers' groups. Goal: under 300 ms for
+// a million visible calls.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "bench_call_table.h"
 #include "dbase/table.h"
 #include "output/call_summary.h"
+#include "output/summary_model.h"
 #include "substitution/binding_slots.h"
 #include "substitution/substitution_table.h"
 
@@ -61,10 +63,38 @@ void BM_SummaryByDialledNumber(benchmark::State& s) {
     summarize(s, OutputColumn::Phone_Num, false);
 }
 
+// The window opened (by extension) and switched to the dialled numbers: grouped, sorted by
+// calls, charts made and the rows a screen shows read.
+void BM_SummaryWindowByDialledNumber(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        SummaryActions actions;
+        actions.summarize = [&](OutputColumn column) {
+            return summarizeCalls(f.table, column, nullptr, ',');
+        };
+        SummaryModel model(std::move(actions), SystemFormats{}, ':');
+        model.chooseColumn(2);
+        for (std::size_t row = 0; row < 40; ++row) benchmark::DoNotOptimize(model.row(row));
+    }
+}
+
+// velmora-cli summary --by Phone_Num (and the CSV export): every line written out.
+void BM_SummaryLinesByDialledNumber(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        const CallSummary summary = summarizeCalls(f.table, OutputColumn::Phone_Num, nullptr, ',');
+        const std::vector<SummaryLine> lines =
+            summaryLines(summary, sortedGroups(summary, {}), SummaryNumberFormat{});
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+
 BENCHMARK(BM_SummaryByExtension)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryByBoundExtension)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryByDirection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryByDialledNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryWindowByDialledNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryLinesByDialledNumber)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

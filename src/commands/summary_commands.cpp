@@ -2,6 +2,7 @@
 
 #include "commands/filter_bar.h"
 #include "commands/filter_dialogs.h"
+#include "commands/output_commands.h"
 #include "filter/list_filter_model.h"
 #include "output/summary_csv.h"
 #include "output/summary_model.h"
@@ -29,13 +30,9 @@ void drillDownToGroup(AppState& state, MainView& view, Prompts& prompts, OutputC
 }
 
 FileChoice summaryCsvFileChoice(const AppState& state) {
-    FileChoice choice;
+    FileChoice choice = csvFileChoice(state);
     choice.title = "Экспорт сводки в CSV";
-    if (state.installed) choice.initialDir = state.installFolder.path(Subfolder::CsvFiles);
-    choice.filter = "CSV файл (.csv)|*.csv";
-    choice.defaultExt = "csv";
     choice.fileName = "Summary";
-    choice.overwritePrompt = true;
     return choice;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "dbase/file_io.h"
@@ -16,8 +18,32 @@ constexpr std::size_t kRewriteBlockBytes = 4u << 20;
 // being written in two pieces: a filter that shows one call in ten still gets large blocks.
 constexpr std::size_t kRewriteGapBytes = 64u << 10;
 constexpr std::size_t kMaxHeaderBytes = 0x10000;
+constexpr std::size_t kCountChunkBytes = 1u << 20;
 
 }  // namespace
+
+/// What the writing of one block did to the file.
+struct DbfFile::BlockOutcome {
+    /// Records that reached the file whole.
+    std::uint32_t whole = 0;
+    int error = 0;
+    /// Whether the header's count and date were written after them.
+    bool counted = false;
+    int countError = 0;
+    bool tailCut = false;
+};
+
+struct DbfFile::Flight {
+    /// The records, then a byte for the end mark.
+    std::vector<char> block;
+    /// Records in the block; 0 when none is in flight.
+    std::uint32_t count = 0;
+    std::thread writer;
+    /// Set by the writer; read once it is joined.
+    BlockOutcome outcome;
+};
+
+DbfFile::DbfFile() = default;
 
 DbfFile::~DbfFile() {
     try {
@@ -96,6 +122,8 @@ void DbfFile::close() {
 
 void DbfFile::discard() {
     if (!m_file.isOpen()) return;
+    waitForFlight();
+    m_flight.reset();
     unmap();
     m_file.close();
     m_writable = false;
@@ -103,6 +131,7 @@ void DbfFile::discard() {
     m_tailCut = false;
     m_stored = 0;
     m_pendingCount = 0;
+    m_recordOpen = false;
     m_pending.clear();
     m_pending.shrink_to_fit();
     m_rewriteCount = 0;
@@ -112,11 +141,18 @@ void DbfFile::discard() {
     m_overwritten.shrink_to_fit();
 }
 
+std::uint32_t DbfFile::flightCount() const { return m_flight ? m_flight->count : 0; }
+
 const char* DbfFile::record(std::uint32_t number) const {
     checkNotCut();
+    const std::size_t length = m_header.recordLength;
+    const std::uint32_t flying = flightCount();
+    if (number > m_stored + flying) {
+        return m_pending.data() + static_cast<std::size_t>(number - m_stored - flying - 1) * length;
+    }
     if (number > m_stored) {
-        return m_pending.data() +
-               static_cast<std::size_t>(number - m_stored - 1) * m_header.recordLength;
+        waitForFlight();
+        return m_flight->block.data() + static_cast<std::size_t>(number - m_stored - 1) * length;
     }
     if (number - m_rewriteFirst < m_rewriteCount) {
         return m_rewrites.data() +
@@ -145,24 +181,65 @@ void DbfFile::keepResidentNear(std::uint64_t offset) const {
     }
 }
 
+std::uint32_t DbfFile::deletedCount() const {
+    waitForFlight();
+    const std::size_t length = m_header.recordLength;
+    std::vector<char> chunk(std::max<std::size_t>(kCountChunkBytes / length, 1) * length);
+    const std::uint32_t perChunk = static_cast<std::uint32_t>(chunk.size() / length);
+    std::uint32_t deleted = 0;
+    for (std::uint32_t first = 1; first <= m_stored; first += perChunk) {
+        const std::uint32_t n = std::min(perChunk, m_stored - first + 1);
+        const std::size_t bytes = std::size_t{n} * length;
+        if (m_file.readAt(chunk.data(), bytes, recordOffset(first)) != bytes) {
+            if (m_file.error() != 0) {
+                throw EngineError("Не удалось прочитать таблицу " + m_path + ": " +
+                                  m_file.errorText());
+            }
+            throw EngineError("Таблица " + m_path +
+                              " стала короче, пока была открыта: её изменила другая программа");
+        }
+        for (std::size_t r = 0; r < bytes; r += length) deleted += chunk[r] == dbf::kDeleted;
+    }
+    for (std::size_t r = 0; r < std::size_t{flightCount()} * length; r += length)
+        deleted += m_flight->block[r] == dbf::kDeleted;
+    for (std::size_t r = 0; r < std::size_t{m_pendingCount} * length; r += length)
+        deleted += m_pending[r] == dbf::kDeleted;
+    return deleted;
+}
+
 void DbfFile::mapAll() const {
     if (m_mappedRecords < m_stored) remap();
 }
 
 void DbfFile::append(const char* bytes) {
+    std::memcpy(newRecord(), bytes, m_header.recordLength);
+    commitRecord();
+}
+
+char* DbfFile::newRecord() {
     requireWritable();
+    m_recordOpen = false;
     const std::size_t length = m_header.recordLength;
     if (m_pending.empty()) {
         // One spare byte holds the end-of-file mark written after the block.
         m_pending.resize(std::max<std::size_t>(kAppendBlockBytes / length, 1) * length + 1);
     }
-    if ((m_pendingCount + 1) * length >= m_pending.size()) flushAppends();
-    std::memcpy(m_pending.data() + m_pendingCount * length, bytes, length);
+    if ((m_pendingCount + 1) * length >= m_pending.size()) sendPending();
+    char* bytes = m_pending.data() + m_pendingCount * length;
+    std::memset(bytes, dbf::kLive, length);
+    m_recordOpen = true;
+    return bytes;
+}
+
+void DbfFile::commitRecord() {
+    if (!m_recordOpen) throw EngineError("В таблице " + m_path + " не начата новая запись");
+    m_recordOpen = false;
     ++m_pendingCount;
 }
 
 void DbfFile::rewrite(std::uint32_t number, const char* bytes) {
     requireWritable();
+    landFlight();
     const std::size_t length = m_header.recordLength;
     if (number > m_stored) {
         std::memcpy(m_pending.data() + (number - m_stored - 1) * length, bytes, length);
@@ -199,6 +276,8 @@ bool DbfFile::addToRewrites(std::uint32_t number) {
 
 void DbfFile::flushRewrites() {
     if (m_rewriteCount == 0) return;
+    // The file is written by one thread at a time.
+    landFlight();
     const std::size_t length = m_header.recordLength;
     const std::size_t bytes = static_cast<std::size_t>(m_rewriteCount) * length;
     const std::uint32_t first = m_rewriteFirst;
@@ -231,6 +310,7 @@ void DbfFile::flushRewrites() {
 void DbfFile::flush() {
     requireWritable();
     flushRewrites();
+    landFlight();
     flushAppends();
     if (m_countStale) writeCount();
     sync();
@@ -238,6 +318,7 @@ void DbfFile::flush() {
 
 void DbfFile::truncate(std::uint32_t count) {
     requireWritable();
+    landFlight();
     if (count >= recordCount()) return;
     if (count >= m_stored) {
         m_pendingCount = count - m_stored;
@@ -258,6 +339,7 @@ void DbfFile::truncate(std::uint32_t count) {
 
 void DbfFile::setProductionIndex(bool present) {
     requireWritable();
+    landFlight();
     const char flag = present ? 1 : 0;
     m_unsynced = true;
     if (m_file.writeAt(&flag, 1, dbf::kIndexFlagOffset) != 1) writeFailed();
@@ -278,53 +360,117 @@ void DbfFile::sync() {
     m_unsynced = false;
 }
 
-void DbfFile::flushAppends() {
-    if (m_pendingCount == 0) return;
-    const std::size_t length = m_header.recordLength;
-    const std::size_t bytes = m_pendingCount * length;
-    m_pending[bytes] = dbf::kEndOfFile;
-    const std::uint64_t start = recordOffset(m_stored + 1);
-    m_unsynced = true;
-    // The block goes in with an end mark in place of its first record's flag, which is
-    // written once the whole block is in: a run killed halfway leaves a file whose readers
-    // stop before the half-written rows (dbfread reads up to the end mark, not the count).
-    const char firstFlag = std::exchange(m_pending[0], dbf::kEndOfFile);
-    const std::size_t written = m_file.writeAt(m_pending.data(), bytes + 1, start);
-    int error = m_file.error();
-    auto whole = static_cast<std::uint32_t>(std::min(written, bytes) / length);
-    if (whole > 0 && m_file.writeAt(&firstFlag, 1, start) != 1) {
-        error = m_file.error();
-        whole = 0;
+void DbfFile::sendPending() {
+    landFlight();
+    if (!m_flight) m_flight = std::make_unique<Flight>();
+    Flight& f = *m_flight;
+    std::swap(f.block, m_pending);
+    if (m_pending.size() != f.block.size()) m_pending.resize(f.block.size());
+    f.count = std::exchange(m_pendingCount, 0);
+    const std::uint32_t storedBefore = m_stored;
+    const auto write = [this, &f, storedBefore] {
+        f.outcome = writeBlock(f.block.data(), f.count, storedBefore);
+    };
+    try {
+        f.writer = std::thread(write);
+    } catch (const std::system_error&) {
+        write();  // no thread to be had: the block is written here and now
     }
-    const std::uint32_t lost = m_pendingCount - whole;
-    m_stored += whole;
-    m_pendingCount = 0;
-    m_countStale = true;
-    if (lost == 0) {
-        cutTail();
-        writeCount();
+}
+
+void DbfFile::waitForFlight() const {
+    if (m_flight && m_flight->writer.joinable()) m_flight->writer.join();
+}
+
+void DbfFile::landFlight() {
+    if (flightCount() == 0) return;
+    waitForFlight();
+    const std::uint32_t count = std::exchange(m_flight->count, 0);
+    settle(m_flight->outcome, count);
+}
+
+// The I/O of one block of appends, which touches nothing of this object but the file, so
+// that it may run beside the thread filling the next block. The block goes in with an end
+// mark in place of its first record's flag, which is written once the whole block is in: a
+// run killed halfway leaves a file whose readers stop before the half-written rows (dbfread
+// reads up to the end mark, not the count). Then the header counts the rows.
+DbfFile::BlockOutcome DbfFile::writeBlock(char* block, std::uint32_t count,
+                                          std::uint32_t storedBefore) {
+    BlockOutcome out;
+    const std::size_t length = m_header.recordLength;
+    const std::size_t bytes = std::size_t{count} * length;
+    const std::uint64_t start = recordOffset(storedBefore + 1);
+    block[bytes] = dbf::kEndOfFile;
+    const char firstFlag = std::exchange(block[0], dbf::kEndOfFile);
+    const std::size_t written = m_file.writeAt(block, bytes + 1, start);
+    out.error = m_file.error();
+    out.whole = static_cast<std::uint32_t>(std::min(written, bytes) / length);
+    if (out.whole > 0 && m_file.writeAt(&firstFlag, 1, start) != 1) {
+        out.error = m_file.error();
+        out.whole = 0;
+    }
+    block[0] = firstFlag;
+    const std::uint64_t end = start + std::uint64_t{out.whole} * length;
+    if (out.whole == count) {
+        // Bytes past the end mark are what a killed run left of a block it never finished;
+        // the first block of a session writes over them, and the rest goes.
+        if (!m_tailCut) {
+            const std::int64_t size = m_file.size();
+            if (size > 0 && static_cast<std::uint64_t>(size) > end + 1) m_file.truncate(end + 1);
+            out.tailCut = true;
+        }
+        // The disk may start on the block now, so that the sync at the end waits for less.
+        m_file.startWriteback(start, bytes + 1);
+    } else if (m_file.truncate(end)) {
+        // Cut the part of a record the failed write left, so the file ends with whole records
+        // and its end mark again.
+        m_file.writeAt(&dbf::kEndOfFile, 1, end);
+    }
+    const std::string counted =
+        dbf::encodeDateAndCount(m_header.lastUpdate, storedBefore + out.whole);
+    out.counted =
+        m_file.writeAt(counted.data(), counted.size(), dbf::kDateOffset) == counted.size();
+    out.countError = m_file.error();
+    return out;
+}
+
+void DbfFile::settle(const BlockOutcome& outcome, std::uint32_t count) {
+    m_stored += outcome.whole;
+    m_unsynced = true;
+    m_tailCut = m_tailCut || outcome.tailCut;
+    m_countStale = !outcome.counted;
+    if (outcome.counted) m_header.recordCount = m_stored;
+    if (outcome.whole == count) {
+        if (!outcome.counted) {
+            throw EngineError("Не удалось записать таблицу " + m_path + ": " +
+                              systemErrorText(outcome.countError));
+        }
         return;
     }
-    // Cut the part of a record the failed write left, so the file ends with whole records
-    // and its end mark again, and count what did reach the disk.
-    const std::uint64_t end = recordOffset(m_stored + 1);
-    if (m_file.truncate(end)) m_file.writeAt(&dbf::kEndOfFile, 1, end);
-    try {
-        writeCount();
-    } catch (const Error&) {
-    }
-    throw EngineError("Не удалось записать таблицу " + m_path + ": " + systemErrorText(error) +
+    // The rows after the lost ones cannot follow them into the file: they are lost too.
+    const std::uint32_t lost = count - outcome.whole + m_pendingCount;
+    m_pendingCount = 0;
+    throw EngineError("Не удалось записать таблицу " + m_path + ": " +
+                      systemErrorText(outcome.error) +
                       "; не записано строк: " + std::to_string(lost));
 }
 
-void DbfFile::cutTail() {
-    // Bytes past the end mark are what a killed run left of a block it never finished;
-    // the first block of a session writes over them, and the rest goes.
-    if (m_tailCut) return;
-    m_tailCut = true;
-    const std::uint64_t end = recordOffset(m_stored + 1) + 1;
-    const std::int64_t size = m_file.size();
-    if (size > 0 && static_cast<std::uint64_t>(size) > end) m_file.truncate(end);
+void DbfFile::flushAppends() {
+    if (m_pendingCount == 0) return;
+    const std::size_t length = m_header.recordLength;
+    const std::size_t bytes = std::size_t{m_pendingCount} * length;
+    // A record being filled follows the block and moves to its start once the block is out.
+    std::vector<char> open;
+    if (m_recordOpen) open.assign(m_pending.data() + bytes, m_pending.data() + bytes + length);
+    struct Reopen {
+        DbfFile& file;
+        std::vector<char>& open;
+        ~Reopen() {
+            if (!open.empty()) std::memcpy(file.m_pending.data(), open.data(), open.size());
+        }
+    } reopen{*this, open};
+    const std::uint32_t count = std::exchange(m_pendingCount, 0);
+    settle(writeBlock(m_pending.data(), count, m_stored), count);
 }
 
 void DbfFile::writeCount() {
@@ -339,6 +485,7 @@ void DbfFile::writeCount() {
 
 void DbfFile::remap() const {
     checkNotCut();
+    waitForFlight();
     unmap();
     if (!m_map.map(m_file, recordOffset(m_stored + 1))) {
         throw EngineError("Не удалось прочитать таблицу " + m_path + ": " + m_file.errorText());

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,11 @@ private:
 /// The records of one open ".dbf" file. Reads go through a shared read-only mapping of the
 /// file, so a million rows open at once and are never copied. Appends collect in memory and
 /// are written in large blocks; after each block the header's count and date are made true,
-/// so a crash loses at most the block being written. Nothing waits for the disk but flush()
-/// and setProductionIndex(), the points that something else may count on. A file cut short by
+/// so a crash loses at most the block being written. A full block is written by a thread of
+/// its own while the next one fills, so that a long run of appends keeps two cores busy; a
+/// write that fails is reported by the next append or flush, and the rows appended meanwhile
+/// are lost with it (the message counts them). Nothing waits for the disk but flush() and
+/// setProductionIndex(), the points that something else may count on. A file cut short by
 /// another program while it is open is an EngineError at the next record read, never the end
 /// of the process.
 ///
@@ -51,7 +55,7 @@ private:
 ///   fields which must never be mixed keeps them out of one block (flush() between).
 class DbfFile {
 public:
-    DbfFile() = default;
+    DbfFile();
     ~DbfFile();
     DbfFile(const DbfFile&) = delete;
     DbfFile& operator=(const DbfFile&) = delete;
@@ -79,10 +83,16 @@ public:
     void setLastUpdate(const Date& date) { m_header.lastUpdate = date; }
 
     /// Whole records, the appended ones not yet written included.
-    std::uint32_t recordCount() const { return m_stored + m_pendingCount; }
+    std::uint32_t recordCount() const { return m_stored + flightCount() + m_pendingCount; }
+    /// Records written to the file; the others wait in memory for their block to be written.
+    std::uint32_t writtenCount() const { return m_stored; }
     /// The bytes of record `number` (1-based), deletion flag first. The pointer stays valid
     /// until the next append, edit, flush or close.
     const char* record(std::uint32_t number) const;
+
+    /// Records marked deleted, their flags read from the file in pieces, so that counting them
+    /// never holds the whole table in memory. A file cut shorter meanwhile throws EngineError.
+    std::uint32_t deletedCount() const;
 
     /// Maps every written record, so that the pointers record() gives stay put while the
     /// records are read one after another (until the next change).
@@ -90,6 +100,18 @@ public:
 
     /// Adds a record (header().recordLength bytes) after the last one.
     void append(const char* bytes);
+    /// Starts a record after the last one, in place in the block of appends, and returns its
+    /// bytes (header().recordLength, all blanks) to be filled; a full block is written first.
+    char* newRecord();
+    /// The bytes of the record newRecord() started (they move when the block is written out
+    /// meanwhile, so ask again after a flush).
+    char* openRecord() {
+        return m_pending.data() + std::size_t{m_pendingCount} * m_header.recordLength;
+    }
+    /// Adds the record newRecord() started.
+    void commitRecord();
+    /// Drops the record newRecord() started.
+    void cancelRecord() { m_recordOpen = false; }
     /// Replaces record `number` (in the block of rewrites, or among the pending appends).
     void rewrite(std::uint32_t number, const char* bytes);
     /// A safe point: writes the collected rewrites and appends, makes the header's count
@@ -109,10 +131,18 @@ public:
     void checkNotCut() const;
 
 private:
+    struct Flight;
+    struct BlockOutcome;
+
+    std::uint32_t flightCount() const;
+    void sendPending();
+    void waitForFlight() const;
+    void landFlight();
+    BlockOutcome writeBlock(char* block, std::uint32_t count, std::uint32_t storedBefore);
+    void settle(const BlockOutcome& outcome, std::uint32_t count);
     bool addToRewrites(std::uint32_t number);
     void flushRewrites();
     void flushAppends();
-    void cutTail();
     void writeCount();
     void remap() const;
     void unmap() const;
@@ -137,6 +167,10 @@ private:
     bool m_tailCut = false;
     std::vector<char> m_pending;
     std::uint32_t m_pendingCount = 0;
+    /// Whether newRecord() started a record, right after the pending ones.
+    bool m_recordOpen = false;
+    /// The block the writer thread is writing, between the stored records and the pending ones.
+    mutable std::unique_ptr<Flight> m_flight;
     /// The block of rewrites: records m_rewriteFirst ... m_rewriteFirst + m_rewriteCount - 1.
     std::vector<char> m_rewrites;
     std::uint32_t m_rewriteFirst = 0;

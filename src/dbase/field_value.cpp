@@ -135,7 +135,10 @@ void putDate(const FieldLayout& field, char* record, const std::optional<Date>& 
                           std::to_string(date->day) + "." + std::to_string(date->month) + "." +
                           std::to_string(date->year));
     }
-    std::memcpy(record + field.offset, dateBytes(*date).data(), 8);
+    char* out = record + field.offset;
+    putNumber(out, date->year, 4);
+    putNumber(out + 4, date->month, 2);
+    putNumber(out + 6, date->day, 2);
 }
 
 }  // namespace velmora::dbf

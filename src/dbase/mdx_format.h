@@ -2,13 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "dbase/mdx_index.h"
-#include "dbase/mdx_tag_keys.h"
+#include "dbase/index_def.h"
 #include "platform/date_time.h"
 
 // The bytes of a dBASE IV production index: a 2048-byte file header with the tag table, then
@@ -18,6 +16,12 @@ namespace velmora::mdx {
 
 inline constexpr std::size_t kPageSize = 512;
 inline constexpr std::size_t kBlockSize = 1024;
+/// The file header with the tag table: the first tag's header follows it.
+inline constexpr std::size_t kFileHeaderLength = 2048;
+/// The count and a reserved word before a node's entries.
+inline constexpr std::size_t kNodeHeaderLength = 8;
+/// Deeper than any tree of 2^32 records could be: a deeper walk is going round a loop.
+inline constexpr int kMaxDepth = 32;
 inline constexpr std::size_t kMaxTags = 47;
 /// dBASE IV's limit for a character key (TDbf's key buffers hold no more either).
 inline constexpr int kMaxKeyLength = 100;
@@ -44,29 +48,28 @@ struct StoredIndex {
     std::vector<StoredTag> tags;
 };
 
+/// Throws the EngineError of a damaged index file: "Индекс <path> повреждён: <why>".
+[[noreturn]] void throwDamaged(const std::string& path, const std::string& why);
+
 /// Refuses tag definitions Velmora cannot keep (EngineError naming `path`).
 void checkTags(const std::vector<TagDef>& tags, const std::string& path);
 
-/// Reads the file header, the tag table and each tag's header from the whole file `image`.
-/// A file that is not a dBASE IV production index, is damaged, or has tags other than
-/// character keys in 1024-byte blocks throws EngineError naming `path`.
-StoredIndex decodeHeader(std::string_view image, const std::string& path);
+class IndexFileReader;
 
-/// Walks the B-tree of `tag` leaf by leaf, passing each entry's key and record number in the
-/// stored order. Page numbers out of the file, node counts out of range, loops, keys out of
-/// order or a zero record number throw EngineError naming `path`.
-void decodeEntries(std::string_view image, const StoredTag& tag, const std::string& path,
-                   const std::function<void(std::string_view, std::uint32_t)>& onEntry);
+/// Reads the file header, the tag table and each tag's header from `file`. A file that is not
+/// a dBASE IV production index, is damaged, or has tags other than character keys in
+/// 1024-byte blocks throws EngineError naming `path`.
+StoredIndex decodeHeader(IndexFileReader& file, const std::string& path);
 
-/// One tag to write: its definition and its entries.
-struct TagContent {
-    const TagDef& def;
-    const MdxTagKeys& keys;
-};
+/// The file header with the tag table of `tags`, whose header blocks are at `headerPages`, in
+/// a file of `totalPages` pages.
+std::string encodeFileHeader(const std::string& tableName, const Date& created, const Date& updated,
+                             std::uint8_t language, const std::vector<TagDef>& tags,
+                             const std::vector<std::uint32_t>& headerPages,
+                             std::uint32_t totalPages);
 
-/// The whole file for `tags`, each tree built bottom-up from the keys in order with full
-/// leaves, with the creation and last update dates in its header.
-std::string encode(const std::string& tableName, const Date& created, const Date& updated,
-                   std::uint8_t language, const std::vector<TagContent>& tags);
+/// The header block of a tag whose tree has its root at `rootPage`; the tag takes `pages`
+/// pages with its header.
+std::string encodeTagHeader(const TagDef& def, std::uint32_t rootPage, std::uint32_t pages);
 
 }  // namespace velmora::mdx

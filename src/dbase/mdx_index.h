@@ -16,18 +16,29 @@
 namespace velmora {
 
 class MdxTagKeys;
+namespace mdx {
+class IndexFileReader;
+class SpillFile;
+}  // namespace mdx
 
 /// The production index file beside a table. Keys are the raw, blank-padded bytes of a
 /// character field, ordered as unsigned bytes, equal keys by record number; every record of
 /// the table has one entry in each tag (deleted records too, as dBASE keeps them).
 ///
-/// The tags live in memory while the index is open; flush() and close() rewrite the whole
-/// file from them, built bottom-up, under a temporary name that then replaces the old file.
-/// So appends cost no disk work, and the file on disk is always a complete, valid index: the
-/// one of the last flush.
+/// flush() and close() rewrite the whole file, built bottom-up under a temporary name that
+/// then replaces the old file, so the file on disk is always a complete, valid index: the one
+/// of the last flush. Between flushes a tag that is not unique, and only gains entries of new
+/// records, leaves its entries in the file and collects the new ones in sorted runs (in memory
+/// up to a budget, then spilled to a nameless scratch file beside the index); the rewrite
+/// merges the file's entries with the runs and writes each node as it fills. So appends cost
+/// no disk work and an index of any size takes bounded memory. A unique tag, and a tag whose
+/// keys are edited, is held in memory whole, as the small tables that have them need.
 class MdxIndex {
 public:
-    MdxIndex();
+    /// Memory the new entries of the tags may take before they are spilled.
+    static constexpr std::size_t kDefaultMemoryBudget = 16u << 20;
+
+    explicit MdxIndex(std::size_t memoryBudget = kDefaultMemoryBudget);
     /// Closes the index; a failure to write it then is lost, so call close() first.
     ~MdxIndex();
     MdxIndex(const MdxIndex&) = delete;
@@ -100,10 +111,14 @@ private:
     Tag& tagAt(std::size_t tag) const;
     void requireWritable() const;
     MdxTagKeys& keysOf(std::size_t tag) const;
-    void releaseImageWhenLoaded() const;
     MdxTagKeys& changeableKeysOf(std::size_t tag);
+    void checkFileEntries(std::size_t tag) const;
+    [[noreturn]] void recordPastTable(const Tag& t, std::uint32_t recno) const;
+    void countFileEntries(Tag& t) const;
+    std::uint32_t highestOf(const Tag& t) const;
+    void forEachEntry(Tag& t,
+                      const std::function<void(std::string_view, std::uint32_t)>& onEntry) const;
     std::string_view normalized(std::size_t tag, std::string_view key, std::string& buffer) const;
-    void loadAll() const;
     void reset();
 
     std::string m_path;
@@ -116,8 +131,10 @@ private:
     std::uint8_t m_language = 0;
     std::uint32_t m_recordCount = 0;
     std::vector<TagDef> m_tagDefs;
-    /// The file as read at open, kept until every tag's entries are loaded from it.
-    mutable std::string m_image;
+    std::size_t m_memoryBudget;
+    /// The file of the last flush (or as opened), which the tags' entries are read from.
+    mutable std::unique_ptr<mdx::IndexFileReader> m_file;
+    std::unique_ptr<mdx::SpillFile> m_spill;
     mutable std::vector<Tag> m_tags;
     mutable std::string m_keyBuffer;
     mutable std::string m_otherKeyBuffer;

@@ -15,6 +15,10 @@ namespace velmora {
 /// records, which keeps equal keys in record order by construction.
 class MdxTagKeys {
 public:
+    /// Records are numbered one after another; a number this far past the others would only
+    /// claim memory for records that are not there.
+    static constexpr std::uint32_t kMaxRecordGap = 1u << 24;
+
     /// Keys passed in are exactly `keyLength` bytes.
     MdxTagKeys(int keyLength, bool unique);
 
@@ -51,9 +55,6 @@ private:
         }
     };
     static constexpr std::uint32_t kNone = UINT32_MAX;
-    /// Records are numbered one after another; a number this far past the others would only
-    /// claim memory for records that are not there.
-    static constexpr std::uint32_t kMaxRecordGap = 1u << 24;
 
     std::uint32_t idOf(std::string_view key);
     std::uint32_t findId(std::string_view key) const;

@@ -89,10 +89,13 @@ struct Table::State {
     Editing editing = Editing::None;
     /// An edit moved a key in the index since the last safe point (see afterWriteFailure).
     bool keysRewritten = false;
+    /// A copy of the record being edited.
     std::vector<char> buffer;
     std::uint32_t editRecord = 0;
 
     const std::vector<FieldLayout>& layouts() const { return file.header().fields; }
+    /// The row being appended, in place in the file's block of appends, or edited.
+    char* row() { return editing == Editing::Append ? file.openRecord() : buffer.data(); }
     std::string_view key(std::size_t tag, const char* record) const {
         const FieldLayout& f = layouts()[static_cast<std::size_t>(tagFields[tag])];
         return {record + f.offset, static_cast<std::size_t>(f.def.length)};
@@ -370,6 +373,10 @@ void Table::rebuildColumns() {
 
 std::uint32_t Table::recordCount() const { return m_state ? m_state->file.recordCount() : 0; }
 
+std::uint32_t Table::writtenRecordCount() const {
+    return m_state ? m_state->file.writtenCount() : 0;
+}
+
 bool Table::isDeleted(std::uint32_t record) const {
     requireRecord(record);
     return m_state->file.record(record)[0] == dbf::kDeleted;
@@ -447,6 +454,12 @@ void Table::ensureRows() const {
     State& s = *m_state;
     if (s.rowsValid) return;
     const std::uint32_t count = s.file.recordCount();
+    if (!m_filtered && !s.deletedCount) s.deletedCount = s.file.deletedCount();
+    if (!m_filtered && s.deletedCount == 0u) {
+        s.rows = RowList::all(count);
+        s.rowsValid = true;
+        return;
+    }
     s.file.mapAll();
     // A filter reads a few fields of every record; asking for the records a little ahead
     // (their first two cache lines, where the short fields lie) hides most of the wait for
@@ -461,19 +474,10 @@ void Table::ensureRows() const {
         }
         return bytes[0] == dbf::kDeleted ? nullptr : bytes;
     };
-    if (!m_filtered && !s.deletedCount) {
-        std::uint32_t deleted = 0;
-        for (std::uint32_t r = 1; r <= count; ++r) deleted += live(r) == nullptr;
-        s.deletedCount = deleted;
-    }
-    if (!m_filtered && s.deletedCount == 0u) {
-        s.rows = RowList::all(count);
-    } else {
-        const bool callback = m_filtered && m_filterRecord;
-        s.rows = RowList::of(selectRecords(
-            m_filtered ? &s.filter : nullptr, count, live,
-            [this, callback](std::uint32_t r) { return !callback || m_filterRecord(*this, r); }));
-    }
+    const bool callback = m_filtered && m_filterRecord;
+    s.rows = RowList::of(selectRecords(
+        m_filtered ? &s.filter : nullptr, count, live,
+        [this, callback](std::uint32_t r) { return !callback || m_filterRecord(*this, r); }));
     s.file.checkNotCut();
     s.rowsValid = true;
 }
@@ -514,7 +518,12 @@ void Table::append() {
     if (s.editing != State::Editing::None) {
         throw EngineError("В таблице " + m_path + " есть несохранённая строка");
     }
-    s.buffer.assign(s.file.header().recordLength, ' ');
+    try {
+        s.file.newRecord();
+    } catch (const Error&) {
+        afterWriteFailure();
+        throw;
+    }
     s.editing = State::Editing::Append;
 }
 
@@ -534,36 +543,56 @@ void Table::edit(std::uint32_t record) {
 void Table::setText(int field, std::string_view text) {
     requireEditing();
     requireField(field);
-    dbf::putText(m_state->layouts()[static_cast<std::size_t>(field)], m_state->buffer.data(), text);
+    dbf::putText(m_state->layouts()[static_cast<std::size_t>(field)], m_state->row(), text);
+}
+
+void Table::setTexts(const int* fields, const std::string_view* texts, std::size_t count) {
+    requireEditing();
+    const std::vector<FieldLayout>& layouts = m_state->layouts();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (fields[i] < 0 || static_cast<std::size_t>(fields[i]) >= layouts.size())
+            requireField(fields[i]);
+    }
+    char* row = m_state->row();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!texts[i].empty())
+            dbf::putText(layouts[static_cast<std::size_t>(fields[i])], row, texts[i]);
+    }
 }
 
 void Table::setDate(int field, const std::optional<Date>& date) {
     requireEditing();
     requireField(field);
-    dbf::putDate(m_state->layouts()[static_cast<std::size_t>(field)], m_state->buffer.data(), date);
+    dbf::putDate(m_state->layouts()[static_cast<std::size_t>(field)], m_state->row(), date);
 }
 
 bool Table::post() {
     requireEditing();
     State& s = *m_state;
     const State::Editing editing = s.editing;
+    const char* bytes = s.row();
     s.editing = State::Editing::None;
+    // A row appended goes into the file only by commitRecord() below.
+    struct Dropped {
+        DbfFile& file;
+        ~Dropped() { file.cancelRecord(); }
+    } dropped{s.file};
     prepareChange();
-    const char* bytes = s.buffer.data();
     const std::size_t tags = s.tagFields.size();
     if (editing == State::Editing::Append) {
         for (std::size_t t = 0; t < tags; ++t) {
             if (s.index.tags()[t].unique && s.index.contains(t, s.key(t, bytes))) return false;
         }
         markIndexBehind();
+        const std::uint32_t record = s.file.recordCount() + 1;
+        // The index takes the row first: a row the index could not take is not added.
         try {
-            s.file.append(bytes);
+            for (std::size_t t = 0; t < tags; ++t) s.index.insert(t, s.key(t, bytes), record);
         } catch (const Error&) {
             afterWriteFailure();
             throw;
         }
-        const std::uint32_t record = s.file.recordCount();
-        for (std::size_t t = 0; t < tags; ++t) s.index.insert(t, s.key(t, bytes), record);
+        s.file.commitRecord();
         if (s.rowsValid && passes(record, s.file.record(record))) s.rows.push(record);
     } else {
         const char* old = s.file.record(s.editRecord);
@@ -598,12 +627,14 @@ bool Table::post() {
 }
 
 void Table::cancel() {
-    if (m_state) m_state->editing = State::Editing::None;
+    if (!m_state) return;
+    if (m_state->editing == State::Editing::Append) m_state->file.cancelRecord();
+    m_state->editing = State::Editing::None;
 }
 
 void Table::deleteRecord(std::uint32_t record) {
     edit(record);
-    m_state->buffer[0] = dbf::kDeleted;
+    m_state->row()[0] = dbf::kDeleted;
     post();
     invalidateRows();
 }

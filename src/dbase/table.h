@@ -151,6 +151,9 @@ public:
 
     /// Records in the table, deleted ones included.
     std::uint32_t recordCount() const;
+    /// Records written to the file: only the records after them can still be lost by a failed
+    /// write.
+    std::uint32_t writtenRecordCount() const;
     bool isDeleted(std::uint32_t record) const;
     /// What a cell shows: a text trimmed, a date in the short date format (empty when none),
     /// a looked-up column's value.
@@ -198,6 +201,10 @@ public:
     void edit(std::uint32_t record);
     /// Sets a field of the row being appended or edited (see dbf::putText: texts are cut).
     void setText(int field, std::string_view text);
+    /// Sets `count` fields of the row being appended or edited at once, `fields[i]` to
+    /// `texts[i]` as setText() does; an empty text leaves its field as it is (blank in a new
+    /// row). The fields are all checked before any is set.
+    void setTexts(const int* fields, const std::string_view* texts, std::size_t count);
     /// Sets a date field; empty stores the empty date.
     void setDate(int field, const std::optional<Date>& date);
     /// Stores the row. Returns false, storing nothing, when a unique tag already holds its key.

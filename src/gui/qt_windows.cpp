@@ -68,8 +68,8 @@ void QtWindows::reportPreview(const ReportLines& lines, const ReportLabels& labe
 void QtWindows::summaryWindow(SummaryModel& model) {
     SummaryWindow window(
         model, m_prompts,
-        [&window](const SummaryView& view) {
-            SummaryPreview preview(view, &window);
+        [&window](const SummaryModel& shown) {
+            SummaryPreview preview(shown, &window);
             preview.exec();
         },
         m_parent);

@@ -10,11 +10,6 @@ namespace {
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QString valueText(double value) {
-    return std::abs(value - std::round(value)) < 1e-9 ? QString::number(std::llround(value))
-                                                      : QString::number(value, 'f', 2);
-}
-
 }  // namespace
 
 void paintBarChart(QPainter& painter, const QRectF& area, const SummaryChart& chart) {
@@ -25,8 +20,8 @@ void paintBarChart(QPainter& painter, const QRectF& area, const SummaryChart& ch
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line),
                      Qt::AlignHCenter | Qt::AlignTop, text(chart.title));
 
-    const QRectF plot(area.left() + line * 0.5, area.top() + line * 2.2, area.width() - line,
-                      area.height() - line * 3.6);
+    QRectF plot(area.left() + line * 0.5, area.top() + line * 2.2, area.width() - line,
+                area.height() - line * 3.6);
     if (chart.bars.empty() || plot.width() <= 0 || plot.height() <= 0) {
         painter.drawText(plot, Qt::AlignCenter, QStringLiteral("Нет звонков"));
         painter.restore();
@@ -36,15 +31,34 @@ void paintBarChart(QPainter& painter, const QRectF& area, const SummaryChart& ch
     for (const SummaryBar& bar : chart.bars) highest = std::max(highest, bar.value);
     if (highest <= 0) highest = 1;
 
-    const double slot = plot.width() / static_cast<double>(chart.bars.size());
-    const double barWidth = std::max(1.0, slot * 0.7);
-    // Every n-th label is written, so that neighbouring labels do not overlap.
     double widest = 0;
     for (const SummaryBar& bar : chart.bars) {
         widest = std::max(widest, metrics.horizontalAdvance(text(bar.label)));
     }
+    // The plot leaves room at either end for half a label, so that the first and the last
+    // label are written whole under their bars.
+    const double bars = static_cast<double>(chart.bars.size());
+    const double inset = std::clamp((widest - plot.width() / bars) / 2, 0.0, plot.width() / 4);
+    plot.adjust(inset, 0, -inset, 0);
+    const double slot = plot.width() / bars;
+    const double barWidth = std::max(1.0, slot * 0.7);
+    // Every n-th label is written, so that neighbouring labels do not overlap.
     const std::size_t labelEvery =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil((widest + line) / slot)));
+
+    // The values over the bars in a smaller font where a full-size one would not fit.
+    const QFont labelFont = painter.font();
+    QFont valueFont = labelFont;
+    double widestValue = 0;
+    for (const SummaryBar& bar : chart.bars) {
+        widestValue = std::max(widestValue, metrics.horizontalAdvance(text(bar.valueText)));
+    }
+    const double gap = line * 0.3;  // between neighbouring values
+    if (widestValue + gap > slot && valueFont.pointSizeF() > 0) {
+        valueFont.setPointSizeF(valueFont.pointSizeF() *
+                                std::max(0.6, 0.9 * slot / (widestValue + gap)));
+    }
+    const QFontMetricsF valueMetrics(valueFont);
 
     painter.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));
     for (std::size_t i = 0; i < chart.bars.size(); ++i) {
@@ -54,9 +68,12 @@ void paintBarChart(QPainter& painter, const QRectF& area, const SummaryChart& ch
         const QRectF rect(left, plot.bottom() - height, barWidth, height);
         painter.fillRect(rect, QColor(70, 110, 170));
         const QRectF cell(plot.left() + slot * static_cast<double>(i) - slot, 0, slot * 3, line);
-        if (slot >= metrics.horizontalAdvance(valueText(bar.value)) && bar.value > 0) {
-            painter.drawText(cell.translated(0, rect.top() - line), Qt::AlignHCenter,
-                             valueText(bar.value));
+        const QString value = text(bar.valueText);
+        if (slot >= valueMetrics.horizontalAdvance(value) + gap && bar.value > 0) {
+            painter.setFont(valueFont);
+            painter.drawText(cell.translated(0, rect.top() - valueMetrics.height()),
+                             Qt::AlignHCenter, value);
+            painter.setFont(labelFont);
         }
         if (i % labelEvery == 0) {
             const double width = std::max(slot * static_cast<double>(labelEvery), widest);

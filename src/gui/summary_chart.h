@@ -9,9 +9,10 @@ class QPainter;
 
 namespace velmora {
 
-/// Paints a bar chart in `area`: its title on top, the bars scaled to the highest, each
-/// labelled under it (labels thinned out where they would overlap). The window, the preview
-/// and the printer all paint through it; sizes follow the painter's font.
+/// Paints a bar chart in `area`: its title on top, the bars scaled to the highest, each with
+/// its value text over it (where it fits) and labelled under it (labels thinned out where they
+/// would overlap). The window, the preview and the printer all paint through it; sizes follow the
+/// painter's font.
 void paintBarChart(QPainter& painter, const QRectF& area, const SummaryChart& chart);
 
 /// The summary window's charts (SummaryChart1): the calls per day or hour on the left, the

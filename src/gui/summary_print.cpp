@@ -25,7 +25,8 @@ public:
           m_paper(paper),
           m_dots(device.logicalDpiY() / kMillimetresPerInch) {}
 
-    void paint(const SummaryView& view) {
+    void paint(const SummaryModel& model) {
+        const SummaryView& view = model.view();
         double y = m_paper.marginTop;
         QFont title("Arial");
         title.setPointSizeF(14);
@@ -46,12 +47,12 @@ public:
         y += kChartsHeight + 4;
 
         y = paintRow(view.headers, y, true);
-        for (std::size_t r = 0; r < view.rows.size(); ++r) {
+        for (std::size_t r = 0; r < view.rowCount; ++r) {
             if (y + kRowHeight > m_paper.height - m_paper.marginBottom) {
                 m_device.newPage();
                 y = paintRow(view.headers, m_paper.marginTop, true);
             }
-            y = paintRow(view.rows[r], y, r + 1 == view.rows.size());
+            y = paintRow(model.row(r), y, r + 1 == view.rowCount);
         }
     }
 
@@ -93,21 +94,21 @@ private:
 
 }  // namespace
 
-bool paintSummary(QPagedPaintDevice& device, const SummaryView& view) {
+bool paintSummary(QPagedPaintDevice& device, const SummaryModel& model) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     SummaryPages pages(painter, device, ReportPageSize{});
-    pages.paint(view);
+    pages.paint(model);
     return painter.end();
 }
 
-SummaryPreview::SummaryPreview(const SummaryView& view, QWidget* parent)
+SummaryPreview::SummaryPreview(const SummaryModel& model, QWidget* parent)
     : QPrintPreviewDialog(parent) {
     setObjectName("SummaryPreview");
-    setWindowTitle(QString::fromStdString(view.caption));
+    setWindowTitle(QString::fromStdString(model.view().caption));
     setUpReportPrinter(*printer(), ReportPageSize{});
     connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [&view](QPrinter* printer) { paintSummary(*printer, view); });
+            [&model](QPrinter* printer) { paintSummary(*printer, model); });
 }
 
 }  // namespace velmora

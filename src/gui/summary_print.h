@@ -12,15 +12,15 @@ namespace velmora {
 /// from the paper's corner): the title, the two charts and the table on the first page, the
 /// table going on over as many pages as it takes, its titles on each. False when the device
 /// cannot be painted on.
-bool paintSummary(QPagedPaintDevice& device, const SummaryView& view);
+bool paintSummary(QPagedPaintDevice& device, const SummaryModel& model);
 
 /// The summary's print preview: the report's preview dialog painting the summary. Modal.
 class SummaryPreview : public QPrintPreviewDialog {
     Q_OBJECT
 
 public:
-    /// The preview of `view`, which must outlive the window.
-    explicit SummaryPreview(const SummaryView& view, QWidget* parent = nullptr);
+    /// The preview of the summary `model` shows, which must outlive the window.
+    explicit SummaryPreview(const SummaryModel& model, QWidget* parent = nullptr);
 };
 
 }  // namespace velmora

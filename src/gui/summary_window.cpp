@@ -1,16 +1,20 @@
 #include "gui/summary_window.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "commands/command_runner.h"
 #include "gui/summary_chart.h"
+#include "gui/summary_table_model.h"
 
 namespace velmora {
 namespace {
@@ -50,15 +54,20 @@ SummaryWindow::SummaryWindow(SummaryModel& model, Prompts& prompts, SummaryPrevi
 
     ComboBox1 = comboBox("ComboBox1", this);
     ComboBox2 = comboBox("ComboBox2", this);
-    StringGrid1 = new QTableWidget(this);
+    m_table = new SummaryTableModel(m_model, this);
+    StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName("StringGrid1");
-    StringGrid1->setColumnCount(static_cast<int>(kSummaryTableColumns));
+    StringGrid1->setModel(m_table);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->verticalHeader()->hide();
+    // Rows of one height, so that a million of them need no measuring.
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(0);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
     StringGrid1->horizontalHeader()->setSectionsClickable(true);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     SummaryChart1 = new SummaryCharts(this);
     Label1 = new QLabel(this);
@@ -96,13 +105,13 @@ SummaryWindow::SummaryWindow(SummaryModel& model, Prompts& prompts, SummaryPrevi
             [this](int index) { forward([&] { m_model.chooseSpan(index); }); });
     connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { forward([&] { m_model.sortBy(column); }); });
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { forward([&] { m_model.drillDown(row); }); });
+    connect(StringGrid1, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { forward([&] { m_model.drillDown(index.row()); }); });
     connect(Button1, &QPushButton::clicked, this,
             [this] { forward([&] { m_model.exportCsv(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] {
         forward([&] {
-            if (m_preview) m_preview(m_model.view());
+            if (m_preview) m_preview(m_model);
         });
     });
     connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
@@ -121,29 +130,28 @@ void SummaryWindow::mirror() {
     setWindowTitle(QString::fromStdString(view.caption));
     showItems(ComboBox1, view.columnItems, view.columnIndex);
     showItems(ComboBox2, view.spanItems, view.spanIndex);
-    QStringList headers;
-    for (const std::string& h : view.headers) headers << QString::fromStdString(h);
-    StringGrid1->setHorizontalHeaderLabels(headers);
-    StringGrid1->setRowCount(static_cast<int>(view.rows.size()));
-    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
-        const SummaryRow& row = view.rows[static_cast<std::size_t>(r)];
-        const bool totals = r + 1 == StringGrid1->rowCount();
-        for (int c = 0; c < static_cast<int>(kSummaryTableColumns); ++c) {
-            QTableWidgetItem* item = StringGrid1->item(r, c);
-            if (item == nullptr) {
-                item = new QTableWidgetItem;
-                StringGrid1->setItem(r, c, item);
-            }
-            item->setText(QString::fromStdString(row[static_cast<std::size_t>(c)]));
-            item->setTextAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-            QFont font = item->font();
-            font.setBold(totals);
-            item->setFont(font);
-        }
-    }
+    m_table->reload();
+    fitFigureColumns();
     SummaryChart1->setCharts(view.timeChart, view.groupChart);
     Label1->setText(QString::fromStdString(view.status));
     m_mirroring = false;
+}
+
+void SummaryWindow::fitFigureColumns() {
+    // Each figure column is as wide as its title (bold, as some styles paint titles) or its
+    // widest figure among the rows the view measures, whichever is wider.
+    QHeaderView* header = StringGrid1->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QAbstractItemView* grid = StringGrid1;
+    for (int c = 1; c < static_cast<int>(kSummaryTableColumns); ++c) {
+        const QString title = m_table->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int width = std::max({metrics.horizontalAdvance(title) + margin + 8,
+                                    header->sectionSizeHint(c), grid->sizeHintForColumn(c)});
+        header->resizeSection(c, width);
+    }
 }
 
 }  // namespace velmora

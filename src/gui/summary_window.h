@@ -9,14 +9,15 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace velmora {
 
 class SummaryCharts;
+class SummaryTableModel;
 
-/// Opens the print preview of a summary view.
-using SummaryPreviewFn = std::function<void(const SummaryView& view)>;
+/// Opens the print preview of the summary a model shows.
+using SummaryPreviewFn = std::function<void(const SummaryModel& model)>;
 
 /// The summary window "Сводка" over its SummaryModel: the column to group by (ComboBox1),
 /// the time chart's span (ComboBox2), the table (StringGrid1: a click on a title sorts, a
@@ -33,6 +34,7 @@ public:
 private:
     void forward(const std::function<void()>& event);
     void mirror();
+    void fitFigureColumns();
 
     SummaryModel& m_model;
     Prompts& m_prompts;
@@ -40,7 +42,8 @@ private:
     bool m_mirroring = false;
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
+    SummaryTableModel* m_table = nullptr;
+    QTableView* StringGrid1 = nullptr;
     SummaryCharts* SummaryChart1 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* Button1 = nullptr;

@@ -118,10 +118,7 @@ void CallTable::flushRows() {
 void CallTable::append(const CallRow& row) {
     m_table->append();
     m_table->setDate(m_fieldOf[0], row.date);
-    for (std::size_t c = 1; c < callColumnCount; ++c) {
-        const std::string_view text = row.texts[c];
-        if (!text.empty()) m_table->setText(m_fieldOf[c], text);
-    }
+    m_table->setTexts(m_fieldOf.data() + 1, row.texts.data() + 1, callColumnCount - 1);
     if (!m_table->post()) {
         throw EngineError("Таблица " + path() + " не приняла звонок с внутренним номером " +
                           cp1251ToUtf8(row.text(CallColumn::In_Num)) +
@@ -146,6 +143,10 @@ std::string CallTable::displayText(std::size_t row, int column) const {
 
 std::int64_t CallTable::recordCount() const {
     return m_table->isOpen() ? static_cast<std::int64_t>(m_table->recordCount()) : 0;
+}
+
+std::int64_t CallTable::writtenRecordCount() const {
+    return m_table->isOpen() ? static_cast<std::int64_t>(m_table->writtenRecordCount()) : 0;
 }
 
 std::int64_t CallTable::rowCount() const {

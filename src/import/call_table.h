@@ -69,6 +69,8 @@ public:
     std::int64_t rowCount() const;
     /// Records in the table, deleted ones and rows not yet written out included.
     std::int64_t recordCount() const;
+    /// Records written to the file; only the rows after them can still be lost.
+    std::int64_t writtenRecordCount() const;
     /// The number of the open table's column called `name` (a stored field or a looked-up
     /// column); -1 when it has none or no table is open.
     int column(std::string_view name) const;

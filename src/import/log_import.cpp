@@ -1,13 +1,14 @@
 #include "import/log_import.h"
 
+#include <deque>
 #include <optional>
-#include <vector>
 
 namespace velmora {
 namespace {
 
-// Between the parser and the table: opens the table at the first row and remembers, for
-// every row it appends, where the record it came from begins.
+// Between the parser and the table: opens the table at the first row and remembers where the
+// record of each row begins until the row is written to the file, which is as far back as a
+// failed write can reach.
 class TrackingSink final : public CallRowSink {
 public:
     TrackingSink(CallTable& table, const std::function<void()>& openTable,
@@ -21,8 +22,13 @@ public:
             m_openTable();
             start();
         }
-        m_rowStarts.push_back(m_recordStart);
+        m_unwritten.push_back(m_recordStart);
         m_table.append(row);
+        const std::int64_t written = m_table.writtenRecordCount() - m_before;
+        while (m_firstUnwritten < written && !m_unwritten.empty()) {
+            m_unwritten.pop_front();
+            ++m_firstUnwritten;
+        }
     }
 
     /// Rows of this import in the table: after a failed write, fewer than were appended.
@@ -32,9 +38,9 @@ public:
 
     /// Where the record of the first row the table lost begins, when it lost one.
     std::optional<std::int64_t> firstLost() const {
-        const auto stored = static_cast<std::size_t>(rowsStored());
-        if (stored >= m_rowStarts.size()) return std::nullopt;
-        return m_rowStarts[stored];
+        const std::int64_t lost = rowsStored() - m_firstUnwritten;
+        if (lost < 0 || lost >= static_cast<std::int64_t>(m_unwritten.size())) return std::nullopt;
+        return m_unwritten[static_cast<std::size_t>(lost)];
     }
 
 private:
@@ -48,7 +54,9 @@ private:
     const std::int64_t& m_recordStart;
     bool m_started = false;
     std::int64_t m_before = 0;
-    std::vector<std::int64_t> m_rowStarts;
+    /// Record starts of the rows from m_firstUnwritten on (counted from this import's first).
+    std::deque<std::int64_t> m_unwritten;
+    std::int64_t m_firstUnwritten = 0;
 };
 
 }  // namespace

@@ -45,8 +45,8 @@ struct ImportHooks {
 /// and appends its call to `table`, and makes the rows safe on the disk (the index is left to
 /// the commit). Whatever ends the import is in the result instead of thrown, with the offset
 /// of the first record whose call the table does not hold: a failed write may lose rows that
-/// were parsed, and those records are read again on resuming. Keeps the offset of each row's
-/// record until the end (8 bytes a row).
+/// were parsed, and those records are read again on resuming. Keeps the offsets of the records
+/// of the rows not yet written to the file only.
 ImportEnd importLog(const File& log, std::int64_t size, std::int64_t startOffset,
                     RecordParser& parser, char& timeSeparator, CallTable& table,
                     const ImportHooks& hooks);

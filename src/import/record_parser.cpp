@@ -64,6 +64,7 @@ std::array<bool, 256> digitSetOf(std::string_view extra) {
 
 RecordParser::RecordParser(const Template& tpl, const SystemFormats& formats, int currentYear)
     : m_formats(formats),
+      m_timeWriter(formats.longTimeFormat),
       m_currentYear(currentYear),
       m_dateSeparator(formatSeparator(tpl.dateFormat)),
       m_dateOrder(dateOrderOf(formatPattern(tpl.dateFormat))),
@@ -126,7 +127,7 @@ bool RecordParser::parseItem(const Item& item, std::string_view text, char& time
                 setText(CallColumn::Time, {});
                 return true;
             }
-            m_timeText = writeTime(*time, timeSeparator, m_formats);
+            m_timeWriter.write(*time, timeSeparator, m_timeText);
             setText(CallColumn::Time, m_timeText);
             return true;
         }
@@ -155,7 +156,7 @@ bool RecordParser::readDuration(const Item& item, std::string_view text, char& t
     const auto time =
         m_durationSeparator ? readTime(m_duration, timeSeparator, m_formats) : std::nullopt;
     if (time) {
-        m_durationText = writeTime(*time, timeSeparator, m_formats);
+        m_timeWriter.write(*time, timeSeparator, m_durationText);
         setText(CallColumn::Dlit, m_durationText);
         return true;
     }

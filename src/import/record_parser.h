@@ -62,6 +62,7 @@ private:
     std::vector<Item> m_items;
     std::vector<Param> m_params;
     SystemFormats m_formats;
+    TimeWriter m_timeWriter;
     int m_currentYear;
     std::optional<char> m_dateSeparator;
     DateOrder m_dateOrder;

@@ -1,6 +1,8 @@
 #include "import/record_splitter.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace velmora {
 namespace {
@@ -29,8 +31,11 @@ SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t start
                           const std::function<void(int)>& onProgress, std::size_t maxRecordLength) {
     SplitOutcome out;
     out.nextOffset = startOffset;
-    // buffer holds the bytes from the start of the current record (bufStart in the file) on.
-    std::vector<char> buffer;
+    // buffer holds the bytes from the start of the current record (bufStart in the file) on;
+    // its bytes past `filled` are never read, so they are never cleared either.
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    std::size_t filled = 0;
     std::int64_t bufStart = startOffset;
     std::int64_t readPos = startOffset;
     std::size_t scan = 0;  // index into buffer of the next byte to look at
@@ -40,31 +45,47 @@ SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t start
     while (readPos < size) {
         // Drop the records already handed over, then append the next block.
         const auto consumed = static_cast<std::size_t>(out.nextOffset - bufStart);
-        buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(consumed));
-        scan -= consumed;
-        bufStart = out.nextOffset;
+        if (consumed > 0) {
+            std::memmove(buffer.get(), buffer.get() + consumed, filled - consumed);
+            filled -= consumed;
+            scan -= consumed;
+            bufStart = out.nextOffset;
+        }
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::int64_t>(kBlock, size - readPos));
-        const std::size_t old = buffer.size();
-        buffer.resize(old + want);
-        const std::size_t got = log.readAt(buffer.data() + old, want, readPos);
+        if (filled + want > capacity) {
+            capacity = std::max(filled + want, 2 * capacity);
+            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+            if (filled > 0) std::memcpy(bigger.get(), buffer.get(), filled);
+            buffer = std::move(bigger);
+        }
+        const std::size_t got = log.readAt(buffer.get() + filled, want, readPos);
         if (log.error() != 0) {
             out.formatErrorCaption = captionForReadFailure(pending);
             return out;
         }
-        buffer.resize(old + got);
         if (got == 0) break;  // the file became shorter than it was: stop at its end
+        filled += got;
         readPos += static_cast<std::int64_t>(got);
 
-        for (; scan < buffer.size(); ++scan) {
-            const char c = buffer[scan];
+        const char* data = buffer.get();
+        while (scan < filled) {
             if (pending == Pending::None) {
-                if (c == '\r')
-                    pending = Pending::Cr;
-                else if (c == '\n')
-                    pending = Pending::Lf;
+                // The first CR or LF on: the LF is found first, then a CR before it.
+                const char* from = data + scan;
+                const auto* lf = static_cast<const char*>(std::memchr(from, '\n', filled - scan));
+                const char* upTo = lf ? lf : data + filled;
+                const auto* cr = static_cast<const char*>(std::memchr(from, '\r', upTo - from));
+                const char* end = cr ? cr : lf;
+                if (!end) {
+                    scan = filled;
+                    break;
+                }
+                pending = *end == '\r' ? Pending::Cr : Pending::Lf;
+                scan = static_cast<std::size_t>(end - data) + 1;
                 continue;
             }
+            const char c = data[scan];
             if ((pending == Pending::Cr && c != '\n') || (pending == Pending::Lf && c != '\r')) {
                 out.formatErrorCaption = "Ошибка4";
                 return out;
@@ -82,11 +103,12 @@ SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t start
                 out.formatErrorCaption = "Ошибка2";
                 return out;
             }
-            onRecord(std::string_view(buffer.data() + recordBegin, length));
+            onRecord(std::string_view(data + recordBegin, length));
             out.nextOffset = lineEnd + 1;
+            ++scan;
         }
         // A record still without its line end is not kept growing past the limit.
-        const std::size_t unfinished = buffer.size() -
+        const std::size_t unfinished = filled -
                                        static_cast<std::size_t>(out.nextOffset - bufStart) -
                                        (pending == Pending::None ? 0 : 1);
         if (unfinished > maxRecordLength) {

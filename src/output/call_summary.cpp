@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 
 #include "dbase/table.h"
 #include "output/call_cost.h"
 #include "output/call_duration.h"
 #include "output/compensated_sum.h"
+#include "output/distinct_texts.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
@@ -16,16 +16,8 @@
 namespace velmora {
 namespace {
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
-    }
-};
-
 /// The figures of one stored text while the rows are walked.
 struct Tally {
-    std::string key;
     std::size_t calls = 0;
     std::int64_t seconds = 0;
     CompensatedSum cost;
@@ -71,6 +63,14 @@ double figureOf(const SummaryFigures& f, SummaryFigure figure) {
     return 0;
 }
 
+SummaryLine figuresLine(std::string text, const SummaryFigures& figures,
+                        const SummaryFigures& totals, SummaryNumberFormat format) {
+    return {std::move(text), std::to_string(figures.calls),
+            formatDuration(figures.seconds, format.timeSeparator),
+            formatGeneral(figures.cost, format.decimalSeparator),
+            formatTwoDecimals(sharePercent(figures, totals), format.decimalSeparator)};
+}
+
 }  // namespace
 
 std::optional<OutputColumn> summaryColumnNamed(std::string_view name) {
@@ -91,29 +91,32 @@ CallSummary summarizeCalls(const Table& table, OutputColumn column, const Bindin
 
     CallSummary summary;
     summary.column = column;
+    DistinctTexts keys;  // numbered as the tallies
     std::vector<Tally> tallies;
-    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> tallyOf;
     std::map<std::string, std::size_t, std::less<>> callsOnDay;  // by the stored YYYYMMDD
     CompensatedSum totalCost;
 
     // Neighbouring calls often share their group, date and cost: the last of each is kept so
     // that most rows look nothing up.
-    std::size_t lastTally = 0;
+    std::uint32_t lastTally = 0;
     std::size_t* lastDay = nullptr;
     std::string lastDate;
     std::string lastCostText;
     std::optional<double> lastCost;
 
     const RowList rows = table.rows();
-    for (const std::uint32_t record : rows) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::uint32_t record = rows[row];
+        // Once the texts outgrow the processor's cache, each lookup would wait for memory;
+        // the one some rows ahead is fetched meanwhile.
+        constexpr std::size_t kAhead = 8;
+        if (keys.size() > 50'000 && row + kAhead < rows.size()) {
+            keys.prefetch(table.view(rows[row + kAhead], groupField));
+        }
         const std::string_view key = table.view(record, groupField);
-        if (tallies.empty() || tallies[lastTally].key != key) {
-            auto found = tallyOf.find(key);
-            if (found == tallyOf.end()) {
-                found = tallyOf.emplace(std::string(key), tallies.size()).first;
-                tallies.emplace_back().key = key;
-            }
-            lastTally = found->second;
+        if (tallies.empty() || keys.text(lastTally) != key) {
+            lastTally = keys.add(key);
+            if (lastTally == tallies.size()) tallies.emplace_back();
         }
         Tally& tally = tallies[lastTally];
         ++tally.calls;
@@ -158,27 +161,23 @@ CallSummary summarizeCalls(const Table& table, OutputColumn column, const Bindin
     summary.bound = slot >= 0;
     if (slot < 0) {
         // One group per stored text: the tallies in the order of their texts.
-        std::vector<std::size_t> byText(tallies.size());
-        for (std::size_t i = 0; i < byText.size(); ++i) byText[i] = i;
-        std::sort(byText.begin(), byText.end(),
-                  [&](std::size_t a, std::size_t b) { return tallies[a].key < tallies[b].key; });
         summary.groups.reserve(tallies.size());
-        for (const std::size_t i : byText) {
-            Tally& tally = tallies[i];
+        for (const std::uint32_t id : keys.sortedIds()) {
+            const Tally& tally = tallies[id];
             SummaryGroup& group = summary.groups.emplace_back();
-            group.keys.push_back(tally.key);
-            group.text = std::move(tally.key);
+            group.text = keys.text(id);
             group.figures = {tally.calls, tally.seconds, tally.cost.value()};
         }
         return summary;
     }
     // One group per name the slot gives, its stored texts gathered.
     std::map<std::string, std::pair<SummaryGroup, CompensatedSum>> groups;
-    for (Tally& tally : tallies) {
-        std::string text = bindings->substitutedText(slot, tally.key);
+    for (std::uint32_t id = 0; id < tallies.size(); ++id) {
+        const Tally& tally = tallies[id];
+        std::string text = bindings->substitutedText(slot, keys.text(id));
         while (!text.empty() && text.back() == ' ') text.pop_back();
         auto& [group, cost] = groups[text];
-        group.keys.push_back(std::move(tally.key));
+        group.keys.emplace_back(keys.text(id));
         group.figures.calls += tally.calls;
         group.figures.seconds += tally.seconds;
         cost.add(tally.cost);
@@ -202,46 +201,68 @@ double sharePercent(const SummaryFigures& group, const SummaryFigures& totals) {
     return total == 0 ? 0 : figureOf(group, basis) * 100 / total;
 }
 
+std::vector<std::string> groupKeys(const SummaryGroup& group) {
+    return group.keys.empty() ? std::vector<std::string>{group.text} : group.keys;
+}
+
 std::vector<std::size_t> sortedGroups(const CallSummary& summary, SummaryOrder order) {
-    std::vector<std::size_t> positions(summary.groups.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = i;
+    return firstGroups(summary, order, summary.groups.size());
+}
+
+std::vector<std::size_t> firstGroups(const CallSummary& summary, SummaryOrder order,
+                                     std::size_t count) {
+    const std::size_t size = summary.groups.size();
+    count = std::min(count, size);
+    std::vector<std::size_t> positions(size);
+    for (std::size_t i = 0; i < size; ++i) positions[i] = i;
     if (order.figure == SummaryFigure::Text) {
         // The groups are kept in the order of their texts.
-        if (order.ascending) return positions;
-        std::reverse(positions.begin(), positions.end());
+        if (!order.ascending) std::reverse(positions.begin(), positions.end());
+        positions.resize(count);
         return positions;
     }
     const SummaryFigure figure =
         order.figure == SummaryFigure::Share ? shareBasis(summary.totals) : order.figure;
-    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-        const double x = figureOf(summary.groups[a].figures, figure);
-        const double y = figureOf(summary.groups[b].figures, figure);
-        return order.ascending ? x < y : x > y;
-    });
+    std::vector<double> values(size);
+    for (std::size_t i = 0; i < size; ++i) values[i] = figureOf(summary.groups[i].figures, figure);
+    // Equal figures keep the order of the texts, which is the order of the positions.
+    const auto before = [&](std::size_t a, std::size_t b) {
+        if (values[a] != values[b])
+            return order.ascending ? values[a] < values[b] : values[a] > values[b];
+        return a < b;
+    };
+    if (count == size) {
+        std::sort(positions.begin(), positions.end(), before);
+    } else {
+        std::partial_sort(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(count),
+                          positions.end(), before);
+    }
+    positions.resize(count);
     return positions;
+}
+
+SummaryLine summaryLine(const CallSummary& summary, const SummaryGroup& group,
+                        SummaryNumberFormat format) {
+    return figuresLine(group.text.empty() ? utf8ToCp1251(kBlankGroupText) : group.text,
+                       group.figures, summary.totals, format);
+}
+
+SummaryLine totalsLine(const CallSummary& summary, SummaryNumberFormat format) {
+    SummaryLine totals =
+        figuresLine(utf8ToCp1251(kTotalsText), summary.totals, summary.totals, format);
+    // Shares of an empty summary are all 0; the totals line still stands for the whole.
+    totals.share = summary.totals.calls == 0 ? "0" : "100";
+    return totals;
 }
 
 std::vector<SummaryLine> summaryLines(const CallSummary& summary,
                                       const std::vector<std::size_t>& order,
                                       SummaryNumberFormat format) {
-    const auto line = [&](std::string text, const SummaryFigures& figures) {
-        return SummaryLine{
-            std::move(text), std::to_string(figures.calls),
-            formatDuration(figures.seconds, format.timeSeparator),
-            formatGeneral(figures.cost, format.decimalSeparator),
-            formatTwoDecimals(sharePercent(figures, summary.totals), format.decimalSeparator)};
-    };
     std::vector<SummaryLine> lines;
     lines.reserve(order.size() + 1);
-    for (const std::size_t i : order) {
-        const SummaryGroup& group = summary.groups.at(i);
-        lines.push_back(
-            line(group.text.empty() ? utf8ToCp1251(kBlankGroupText) : group.text, group.figures));
-    }
-    SummaryLine totals = line(utf8ToCp1251(kTotalsText), summary.totals);
-    // Shares of an empty summary are all 0; the totals line still stands for the whole.
-    totals.share = summary.totals.calls == 0 ? "0" : "100";
-    lines.push_back(std::move(totals));
+    for (const std::size_t i : order)
+        lines.push_back(summaryLine(summary, summary.groups.at(i), format));
+    lines.push_back(totalsLine(summary, format));
     return lines;
 }
 

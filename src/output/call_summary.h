@@ -48,8 +48,8 @@ struct SummaryGroup {
     /// The stored text (trimmed) or, on a bound column, the name the slot gives it; cp1251,
     /// empty for a blank value or a value the slot's table does not name.
     std::string text;
-    /// The stored texts of the group's calls (cp1251), in the order first met: one on a
-    /// column that is not bound. A list filter on them shows exactly the group's calls.
+    /// On a bound column, the stored texts of the group's calls (cp1251) in the order first
+    /// met; empty on a column that is not bound, where the text is the one stored text.
     std::vector<std::string> keys;
     SummaryFigures figures;
     friend bool operator==(const SummaryGroup&, const SummaryGroup&) = default;
@@ -103,6 +103,10 @@ SummaryFigure shareBasis(const SummaryFigures& totals);
 /// total is 0.
 double sharePercent(const SummaryFigures& group, const SummaryFigures& totals);
 
+/// The stored texts of a group's calls (cp1251): a list filter on them shows exactly the
+/// group's calls.
+std::vector<std::string> groupKeys(const SummaryGroup& group);
+
 /// The positions in `summary.groups` in the given order.
 std::vector<std::size_t> sortedGroups(const CallSummary& summary, SummaryOrder order);
 
@@ -128,6 +132,16 @@ struct SummaryNumberFormat {
     char decimalSeparator = ',';
     char timeSeparator = ':';
 };
+
+/// The first `count` positions of sortedGroups(summary, order), without sorting the rest.
+std::vector<std::size_t> firstGroups(const CallSummary& summary, SummaryOrder order,
+                                     std::size_t count);
+
+/// The line of one group of `summary`.
+SummaryLine summaryLine(const CallSummary& summary, const SummaryGroup& group,
+                        SummaryNumberFormat format);
+/// The totals line ("Итого") of `summary`.
+SummaryLine totalsLine(const CallSummary& summary, SummaryNumberFormat format);
 
 /// The table's lines: one per group in `order`, the totals line ("Итого") last.
 std::vector<SummaryLine> summaryLines(const CallSummary& summary,

@@ -1,7 +1,10 @@
 #include "output/summary_model.h"
 
+#include <algorithm>
+
 #include "import/call_columns.h"
 #include "platform/codepage.h"
+#include "platform/numbers.h"
 
 namespace velmora {
 namespace {
@@ -66,7 +69,7 @@ void SummaryModel::sortBy(int column) {
 void SummaryModel::drillDown(int row) {
     if (row < 0 || row >= static_cast<int>(m_order.size())) return;
     const SummaryGroup& group = m_summary.groups[m_order[static_cast<std::size_t>(row)]];
-    m_actions.drillDown(m_column, group.keys);
+    m_actions.drillDown(m_column, groupKeys(group));
     refresh();
 }
 
@@ -77,8 +80,19 @@ void SummaryModel::refresh() {
     rebuildView();
 }
 
+SummaryNumberFormat SummaryModel::numberFormat() const {
+    return {m_formats.decimalSeparator, m_timeSeparator};
+}
+
+SummaryRow SummaryModel::row(std::size_t index) const {
+    if (index < m_order.size()) {
+        return rowOf(summaryLine(m_summary, m_summary.groups[m_order[index]], numberFormat()));
+    }
+    return rowOf(totalsLine(m_summary, numberFormat()));
+}
+
 std::vector<SummaryLine> SummaryModel::lines() const {
-    return summaryLines(m_summary, m_order, {m_formats.decimalSeparator, m_timeSeparator});
+    return summaryLines(m_summary, m_order, numberFormat());
 }
 
 void SummaryModel::rebuildView() {
@@ -101,7 +115,7 @@ void SummaryModel::rebuildView() {
             view.headers[i] += m_sortOrder.ascending ? " ▲" : " ▼";
         }
     }
-    for (const SummaryLine& line : lines()) view.rows.push_back(rowOf(line));
+    view.rowCount = m_order.size() + 1;
     view.timeChart = timeChart();
     view.groupChart = groupChart();
     view.status = "Звонков: " + std::to_string(m_summary.totals.calls) +
@@ -114,14 +128,14 @@ SummaryChart SummaryModel::timeChart() const {
     if (m_span == ChartSpan::Days) {
         chart.title = "Звонки по дням";
         for (const DayCalls& day : m_summary.days) {
-            chart.bars.push_back(
-                {writeShortDate(day.date, m_formats), static_cast<double>(day.calls)});
+            chart.bars.push_back({writeShortDate(day.date, m_formats),
+                                  static_cast<double>(day.calls), std::to_string(day.calls)});
         }
     } else {
         chart.title = "Звонки по часам суток";
         for (std::size_t hour = 0; hour < m_summary.hours.size(); ++hour) {
-            chart.bars.push_back(
-                {std::to_string(hour), static_cast<double>(m_summary.hours[hour])});
+            chart.bars.push_back({std::to_string(hour), static_cast<double>(m_summary.hours[hour]),
+                                  std::to_string(m_summary.hours[hour])});
         }
     }
     return chart;
@@ -144,14 +158,25 @@ SummaryChart SummaryModel::groupChart() const {
             chart.title = "Звонков: первые группы";
             break;
     }
-    for (const std::size_t i : sortedGroups(m_summary, {figure, false})) {
-        if (chart.bars.size() == kTopGroups) break;
+    const char separator = m_formats.decimalSeparator;
+    for (const std::size_t i : firstGroups(m_summary, {figure, false}, kTopGroups)) {
         const SummaryGroup& group = m_summary.groups[i];
         const SummaryFigures& f = group.figures;
-        const double value = figure == SummaryFigure::Duration ? static_cast<double>(f.seconds) / 60
-                             : figure == SummaryFigure::Cost   ? f.cost
-                                                               : static_cast<double>(f.calls);
-        chart.bars.push_back({groupLabel(group), value});
+        switch (figure) {
+            case SummaryFigure::Duration: {
+                const double minutes = static_cast<double>(f.seconds) / 60;
+                chart.bars.push_back(
+                    {groupLabel(group), minutes, formatTwoDecimals(minutes, separator)});
+                break;
+            }
+            case SummaryFigure::Cost:
+                chart.bars.push_back({groupLabel(group), f.cost, formatGeneral(f.cost, separator)});
+                break;
+            default:
+                chart.bars.push_back(
+                    {groupLabel(group), static_cast<double>(f.calls), std::to_string(f.calls)});
+                break;
+        }
     }
     return chart;
 }

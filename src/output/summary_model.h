@@ -14,10 +14,11 @@ namespace velmora {
 /// What the time chart counts the calls by.
 enum class ChartSpan { Days, Hours };
 
-/// One bar of a chart: its label (UTF-8) and height.
+/// One bar of a chart: its label (UTF-8), height and the height as the table writes it.
 struct SummaryBar {
     std::string label;
     double value = 0;
+    std::string valueText;
     friend bool operator==(const SummaryBar&, const SummaryBar&) = default;
 };
 
@@ -45,8 +46,8 @@ struct SummaryView {
     int spanIndex = 0;
     /// The table's column titles, the sorted one marked with its direction.
     SummaryRow headers;
-    /// One row per group in the chosen order, the totals row last.
-    std::vector<SummaryRow> rows;
+    /// One row per group in the chosen order, the totals row last (see SummaryModel::row).
+    std::size_t rowCount = 0;
     /// The calls per day or per hour.
     SummaryChart timeChart;
     /// The first groups by the figure the table is sorted by (the share's figure when it is
@@ -103,6 +104,10 @@ public:
     /// The filter or the table changed: the figures are taken anew with the same choices.
     void refresh();
 
+    /// Row `index` of the table, made when asked so that a million groups cost nothing until
+    /// shown: the groups in the order shown, the totals row last.
+    SummaryRow row(std::size_t index) const;
+
     /// The table's lines as the CSV file and the printout show them (cp1251).
     std::vector<SummaryLine> lines() const;
 
@@ -110,6 +115,7 @@ private:
     void rebuildView();
     SummaryChart timeChart() const;
     SummaryChart groupChart() const;
+    SummaryNumberFormat numberFormat() const;
 
     SummaryActions m_actions;
     SystemFormats m_formats;

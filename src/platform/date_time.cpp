@@ -53,6 +53,7 @@ public:
     }
 
     bool atEnd() const { return m_pos >= m_text.size(); }
+    char current() const { return m_text[m_pos]; }
     std::size_t position() const { return m_pos; }
     void rewind(std::size_t pos) { m_pos = pos; }
 
@@ -67,8 +68,20 @@ int daysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
+// Whether a marker word could begin with `c`: most times begin with a digit, which no marker
+// does, and need not be compared with four words.
+bool mayStartMarker(char c, const SystemFormats& f) {
+    const char upper = cp1251Upper(c);
+    const auto starts = [upper](std::string_view w) {
+        return !w.empty() && cp1251Upper(w.front()) == upper;
+    };
+    return upper == 'A' || upper == 'P' || starts(f.timeAmString) || starts(f.timePmString);
+}
+
 // +1 hour-of-day offset for an AM/PM marker, or -1 when none is there.
 int scanMarker(Scanner& s, const SystemFormats& f) {
+    s.skipBlanks();
+    if (s.atEnd() || !mayStartMarker(s.current(), f)) return -1;
     if (s.word(f.timeAmString) || s.word("AM")) return 0;
     if (s.word(f.timePmString) || s.word("PM")) return 12;
     return -1;
@@ -76,6 +89,11 @@ int scanMarker(Scanner& s, const SystemFormats& f) {
 
 // Appends a non-negative number with at least `width` digits.
 void appendNumber(std::string& out, int value, int width) {
+    if (value >= 0 && value < 100 && width <= 2) {
+        if (value >= 10 || width == 2) out += static_cast<char>('0' + value / 10);
+        out += static_cast<char>('0' + value % 10);
+        return;
+    }
     char digits[12];
     int n = 0;
     do {
@@ -86,22 +104,31 @@ void appendNumber(std::string& out, int value, int width) {
     while (n > 0) out += digits[--n];
 }
 
+// Splits a date or time pattern into runs of one letter (any case): `onRun` gets the letter in
+// upper case, where the run starts and how long it is.
+template <typename OnRun>
+void forEachRun(const std::string& pattern, OnRun onRun) {
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char letter = cp1251Upper(pattern[i]);
+        std::size_t run = 1;
+        while (i + run < pattern.size() && cp1251Upper(pattern[i + run]) == letter) ++run;
+        onRun(letter, i, run);
+        i += run;
+    }
+}
+
 // Writes a date or time pattern: each run of one letter (any case) is a field that `field`
 // appends, `placeholder` stands for `separator`, everything else is copied.
 template <typename Field>
 std::string formatByRuns(const std::string& pattern, char placeholder, char separator,
                          Field field) {
     std::string out;
-    for (std::size_t i = 0; i < pattern.size();) {
-        const char letter = cp1251Upper(pattern[i]);
-        std::size_t run = 1;
-        while (i + run < pattern.size() && cp1251Upper(pattern[i + run]) == letter) ++run;
-        if (pattern[i] == placeholder)
+    forEachRun(pattern, [&](char letter, std::size_t at, std::size_t run) {
+        if (pattern[at] == placeholder)
             out.append(run, separator);
         else if (!field(letter, run, out))
-            out.append(pattern, i, run);
-        i += run;
-    }
+            out.append(pattern, at, run);
+    });
     return out;
 }
 
@@ -223,24 +250,61 @@ std::optional<Time> readTime(std::string_view text, char timeSeparator,
 }
 
 std::string writeTime(const Time& time, char timeSeparator, const SystemFormats& formats) {
-    return formatByRuns(formats.longTimeFormat, ':', timeSeparator,
-                        [&](char letter, std::size_t run, std::string& out) {
-                            const int width = run >= 2 ? 2 : 1;
-                            switch (letter) {
-                                case 'H':
-                                    appendNumber(out, time.hour, width);
-                                    return true;
-                                case 'M':
-                                case 'N':
-                                    appendNumber(out, time.minute, width);
-                                    return true;
-                                case 'S':
-                                    appendNumber(out, time.second, width);
-                                    return true;
-                                default:
-                                    return false;
-                            }
-                        });
+    std::string out;
+    TimeWriter(formats.longTimeFormat).write(time, timeSeparator, out);
+    return out;
+}
+
+TimeWriter::TimeWriter(const std::string& longTimeFormat) {
+    forEachRun(longTimeFormat, [&](char letter, std::size_t at, std::size_t run) {
+        const std::size_t width = run >= 2 ? 2 : 1;
+        if (longTimeFormat[at] == ':') {
+            m_pieces.push_back({Part::Separator, run, {}});
+        } else if (letter == 'H') {
+            m_pieces.push_back({Part::Hours, width, {}});
+        } else if (letter == 'M' || letter == 'N') {
+            m_pieces.push_back({Part::Minutes, width, {}});
+        } else if (letter == 'S') {
+            m_pieces.push_back({Part::Seconds, width, {}});
+        } else {
+            m_pieces.push_back({Part::Text, 0, longTimeFormat.substr(at, run)});
+        }
+    });
+}
+
+void TimeWriter::write(const Time& time, char timeSeparator, std::string& out) const {
+    // Built in a small buffer and handed to `out` in one piece: a character at a time, the
+    // string's capacity checks cost more than the digits. Texts, long separator runs and
+    // numbers past two digits take the general way.
+    char buffer[64];
+    std::size_t n = 0;
+    out.clear();
+    for (const Piece& p : m_pieces) {
+        if (n + 16 > sizeof buffer) {
+            out.append(buffer, n);
+            n = 0;
+        }
+        const int value = p.part == Part::Hours     ? time.hour
+                          : p.part == Part::Minutes ? time.minute
+                                                    : time.second;
+        const bool field = p.part != Part::Text && p.part != Part::Separator;
+        if (p.part == Part::Separator && p.count <= 8) {
+            for (std::size_t k = 0; k < p.count; ++k) buffer[n++] = timeSeparator;
+        } else if (field && value >= 0 && value < 100 && p.count <= 2) {
+            if (value >= 10 || p.count == 2) buffer[n++] = static_cast<char>('0' + value / 10);
+            buffer[n++] = static_cast<char>('0' + value % 10);
+        } else {
+            out.append(buffer, n);
+            n = 0;
+            if (p.part == Part::Text)
+                out += p.text;
+            else if (p.part == Part::Separator)
+                out.append(p.count, timeSeparator);
+            else
+                appendNumber(out, value, static_cast<int>(p.count));
+        }
+    }
+    out.append(buffer, n);
 }
 
 int weekday(const Date& date) {

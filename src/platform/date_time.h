@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/system_formats.h"
 
@@ -58,6 +59,25 @@ std::optional<Time> readTime(std::string_view text, char timeSeparator,
 /// Writes hours, minutes and seconds by the long time format, with `timeSeparator`
 /// between the parts.
 std::string writeTime(const Time& time, char timeSeparator, const SystemFormats& formats);
+
+/// The long time format worked out once, for writing the times of a whole import.
+class TimeWriter {
+public:
+    explicit TimeWriter(const std::string& longTimeFormat);
+    /// Writes `time` as writeTime() does into `out`, replacing what it held (its memory is
+    /// kept, so a text written again and again costs no allocation).
+    void write(const Time& time, char timeSeparator, std::string& out) const;
+
+private:
+    enum class Part : char { Text, Separator, Hours, Minutes, Seconds };
+    struct Piece {
+        Part part;
+        /// Digits at least (a field), or copies of the separator.
+        std::size_t count;
+        std::string text;
+    };
+    std::vector<Piece> m_pieces;
+};
 
 /// Day of the week, 1 = Sunday ... 7 = Saturday.
 int weekday(const Date& date);

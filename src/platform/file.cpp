@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -121,6 +123,19 @@ File File::createNew(const std::string& path) {
     return File(fd, fd < 0 ? errno : 0);
 }
 
+File File::createTemporary(const std::string& folder) {
+    const std::string dir = folder.empty() ? "." : folder;
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return File(fd, fd < 0 ? errno : 0);
+    // A file system without nameless files: a named one, unlinked at once.
+    std::string name = dir + "/.velmora-scratch-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return File(-1, errno);
+    ::unlink(name.c_str());
+    return File(fd, 0);
+}
+
 std::string File::errorText() const { return systemErrorText(m_error); }
 
 bool File::notFound() const { return m_error == ENOENT || m_error == ENOTDIR; }
@@ -190,6 +205,11 @@ bool File::sync() {
     if (::fsync(m_fd) != 0) return failed();
     m_error = 0;
     return true;
+}
+
+void File::startWriteback(std::uint64_t offset, std::uint64_t size) {
+    ::sync_file_range(m_fd, static_cast<off64_t>(offset), static_cast<off64_t>(size),
+                      SYNC_FILE_RANGE_WRITE);
 }
 
 bool File::close() {

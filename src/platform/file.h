@@ -39,6 +39,9 @@ public:
     static File create(const std::string& path);
     /// Creates a file for writing that must not exist yet, not even as a link.
     static File createNew(const std::string& path);
+    /// Creates a nameless file in `folder` for reading and writing scratch data: it takes room
+    /// on that disk only while it is open, and nothing of it is left after a crash.
+    static File createTemporary(const std::string& folder);
 
     bool isOpen() const { return m_fd >= 0; }
     /// The system's error number of the last failure; 0 after a call that succeeded.
@@ -64,6 +67,10 @@ public:
     bool truncate(std::uint64_t size);
     /// Waits until what was written is on the disk.
     bool sync();
+    /// Asks the system to start writing `size` bytes at `offset` to the disk without waiting
+    /// for them, so that a later sync() has less to wait for. Promises nothing about
+    /// durability; failures are left for sync() to report.
+    void startWriteback(std::uint64_t offset, std::uint64_t size);
     /// Closes the descriptor; false when closing reports a failed earlier write.
     bool close();
 

@@ -11,8 +11,8 @@ namespace velmora {
 std::optional<std::string> readWholeFile(const std::string& path);
 
 /// Writes bytes to a temporary file beside `path`, syncs it, renames it over `path` and syncs
-/// the folder, so that a crash leaves the old file or the new one, whole. The only
-/// replace-by-rename of the program. Throws Error naming the file on failure.
+/// the folder, so that a crash leaves the old file or the new one, whole (a ReplacementFile).
+/// Throws Error naming the file on failure.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace velmora

@@ -313,7 +313,7 @@ TEST_F(DatabaseUpdateTest, AnUpdateResumesWhereAnEarlyEndingCreateStopped) {
     EXPECT_EQ(prm(), expectedPrm(4 * kRecordBytes));
 }
 
-// The spec'd behaviour kept the new rows with the old companion file, so the next update
+// Keeping the new rows beside the old companion file would make the next update
 // read them again: the rows go back out instead, and the next update stores them once.
 TEST_F(DatabaseUpdateTest, ACompanionFileThatCannotBeRewrittenTakesTheRowsBack) {
     createFrom(callLog(2));

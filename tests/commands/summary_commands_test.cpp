@@ -28,9 +28,8 @@ protected:
     }
     /// The row of the group whose text is `text` (UTF-8).
     static int rowOf(const SummaryModel& model, const std::string& text) {
-        const std::vector<SummaryRow>& rows = model.view().rows;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r][0] == text) return static_cast<int>(r);
+        for (std::size_t r = 0; r < model.view().rowCount; ++r) {
+            if (model.row(r)[0] == text) return static_cast<int>(r);
         }
         ADD_FAILURE() << "no row " << text;
         return -1;
@@ -54,11 +53,11 @@ protected:
 TEST_F(SummaryCommandsTest, DrillDownShowsExactlyTheGroupAsTheListDialogWould) {
     FilterState drilled;
     summary([&](SummaryModel& model) {
-        EXPECT_EQ(model.view().rows.size(), 4u);  // 101, 102, 103 and the totals
+        EXPECT_EQ(model.view().rowCount, 4u);  // 101, 102, 103 and the totals
         model.drillDown(rowOf(model, "102"));
         EXPECT_EQ(shown(), (Records{2, 5}));
-        EXPECT_EQ(model.view().rows.size(), 2u);  // the summary follows the filter
-        EXPECT_EQ(model.view().rows[0][1], "2");
+        EXPECT_EQ(model.view().rowCount, 2u);  // the summary follows the filter
+        EXPECT_EQ(model.row(0)[1], "2");
         drilled = state.filter;
     });
     EXPECT_EQ(state.filterBar.selected(kInNumColumn), 2);  // "Список номеров..."
@@ -80,8 +79,8 @@ TEST_F(SummaryCommandsTest, DrillDownOnABoundNameShowsEveryCallOfTheName) {
     bindExtensions({{"101", utf8ToCp1251("Бухгалтерия")}, {"102", utf8ToCp1251("Бухгалтерия")}});
     summary([&](SummaryModel& model) {
         model.sortBy(0);
-        EXPECT_EQ(model.view().rows[0][0], "(пусто)");
-        EXPECT_EQ(model.view().rows[1][0], "Бухгалтерия");
+        EXPECT_EQ(model.row(0)[0], "(пусто)");
+        EXPECT_EQ(model.row(1)[0], "Бухгалтерия");
         model.drillDown(1);
         EXPECT_EQ(shown(), (Records{1, 2, 4, 5, 6}));
         model.drillDown(0);  // the summary shows only that group now
@@ -107,7 +106,7 @@ TEST_F(SummaryCommandsTest, DrillDownShowsAHiddenBarFirst) {
     hideFilterBar(state, view);
     EXPECT_FALSE(view.filterBarShown);
     summary([&](SummaryModel& model) {
-        EXPECT_EQ(model.view().rows[0][0], "101");
+        EXPECT_EQ(model.row(0)[0], "101");
         model.drillDown(0);
     });
     EXPECT_TRUE(view.filterBarShown);

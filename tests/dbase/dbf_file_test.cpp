@@ -216,16 +216,27 @@ TEST(DbfFile, CountsEachBlockOfAppendsInTheHeaderAsItIsWritten) {
     DbfFile f;
     f.open(path, true);
     const std::string r = record(h, "x", Date{2003, 3, 1});
+    const auto headerCount = [&] {
+        const std::string head = dir.read("big.dbf").substr(4, 4);
+        std::uint32_t count = 0;
+        for (int b = 3; b >= 0; --b) count = count << 8 | static_cast<unsigned char>(head[b]);
+        return count;
+    };
+    // A block is written while the next one fills: the header may run behind the whole rows
+    // by the block being written, never ahead of them.
+    const std::uint32_t blockRecords = (4u << 20) / h.recordLength;
     std::uint32_t written = 0;
     for (std::uint32_t i = 0; i < 700'000; ++i) {
         f.append(r.c_str());
         if (i % 50'000 == 0) {
-            const std::string head = dir.read("big.dbf").substr(4, 4);
+            const std::uint32_t before = headerCount();
             DbfFile reader;
             reader.open(path, false);
+            const std::uint32_t after = headerCount();
             EXPECT_LE(reader.recordCount(), i);
-            written = std::max(written, reader.recordCount());
-            EXPECT_EQ(head, le32(reader.recordCount()));
+            written = std::max(written, after);
+            EXPECT_LE(before, reader.recordCount());
+            EXPECT_LE(reader.recordCount(), after + blockRecords);
         }
     }
     EXPECT_GT(written, 0u) << "appends were all held back until close";
@@ -269,6 +280,42 @@ TEST(DbfFile, AFailedWriteKeepsAValidTableOfTheRowsThatReachedTheDisk) {
     ASSERT_EQ(reader.recordCount(), 13u);
     EXPECT_EQ(dbf::fieldView(reader.header().fields[0], reader.record(12)), "9");
     EXPECT_EQ(dbf::fieldView(reader.header().fields[0], reader.record(13)), "late");
+}
+
+TEST(DbfFile, AWriteFailingBehindTheAppendsCountsEveryRowLostWithIt) {
+    // The block being written fails while the next one fills: the rows of both are lost, the
+    // file keeps the rows that reached it and counts exactly those.
+    test::TempDir dir;
+    const std::string path = dir.file("big.dbf");
+    const DbfHeader h = dbf::newHeader(kFields, path);
+    DbfFile::create(path, h);
+    DbfFile f;
+    f.open(path, true);
+    const std::string r = record(h, "x", Date{2003, 3, 1});
+    const std::uint32_t blockRecords = (4u << 20) / h.recordLength;
+    const std::uint32_t fit = blockRecords + blockRecords / 2;
+    std::uint32_t appended = 0;
+    std::string message;
+    {
+        test::FileSizeLimit limit(h.headerLength + std::uint64_t{fit} * h.recordLength + 7);
+        try {
+            for (; appended < 3 * blockRecords; ++appended) f.append(r.c_str());
+            f.flush();
+        } catch (const EngineError& e) {
+            message = e.what();
+        }
+    }
+    ASSERT_FALSE(message.empty()) << "the write did not fail";
+    EXPECT_NE(message.find("не записано строк: " + std::to_string(appended - fit)),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(f.recordCount(), fit);
+    f.close();
+
+    const std::string bytes = dir.read("big.dbf");
+    EXPECT_EQ(bytes.size(), h.headerLength + std::size_t{fit} * h.recordLength + 1);
+    EXPECT_EQ(bytes.substr(4, 4), le32(fit));
+    EXPECT_EQ(bytes.back(), '\x1A');
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/error.h"
+#include "support/file_size_limit.h"
 #include "support/fixed_today.h"
 #include "support/temp_dir.h"
 
@@ -357,6 +358,37 @@ TEST_F(MdxIndexTest, BuildMendsADamagedTagWithoutReadingIt) {
     index.close();
     EXPECT_EQ(walkFile(),
               (Entries{{padded("1"), 4}, {padded("3"), 2}, {padded("5"), 1}, {padded("8"), 3}}));
+}
+
+// Entries past the memory budget go to a scratch file beside the index; when it cannot be
+// written, the entry that needed room is refused, and the index goes on holding exactly the
+// entries it took.
+TEST_F(MdxIndexTest, AnEntryThatFindsNoRoomOnTheDiskIsNotTaken) {
+    createCallIndex();
+    MdxIndex index(2048);
+    index.open(m_path, true, kRecords);
+    Entries taken;
+    std::uint32_t recno = 1;
+    {
+        const test::FileSizeLimit limit(4096);
+        try {
+            for (; recno <= 5000; ++recno) {
+                const std::string key = std::to_string(recno * 7919 % 300);
+                index.insert(0, key, recno);
+                taken.emplace_back(padded(key), recno);
+            }
+            ADD_FAILURE() << "every entry was taken";
+        } catch (const EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find(m_dir.path()), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_GT(taken.size(), 0u);
+    EXPECT_EQ(index.highestRecord(), recno - 1);
+    EXPECT_EQ(index.walk(0), keyOrder(taken));
+    index.insert(0, "last", recno);
+    taken.emplace_back(padded("last"), recno);
+    index.close();
+    EXPECT_EQ(walkFile(), keyOrder(taken));
 }
 
 TEST_F(MdxIndexTest, MissingFileIsRefusedNamingIt) {

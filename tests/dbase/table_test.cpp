@@ -96,6 +96,27 @@ TEST(Table, StoresAndReadsBackTextsAndDates) {
     EXPECT_EQ(t.indexes()[0].name, "IND");
 }
 
+TEST(Table, SeveralTextsSetAtOnceAreCheckedBeforeAnyIsSet) {
+    test::TempDir dir;
+    Table t({}, test::fixedToday);
+    t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
+    const int fields[] = {t.field("In_Num"), t.field("Place"), t.field("Calc")};
+    t.append();
+    const std::string_view first[] = {"101", "Office", ""};
+    t.setTexts(fields, first, 3);
+    ASSERT_TRUE(t.post());
+    t.edit(1);
+    const std::string_view second[] = {"999", "", "x"};
+    const int wrong[] = {t.field("In_Num"), 9};
+    EXPECT_THROW(t.setTexts(wrong, second, 2), EngineError);
+    t.setTexts(fields + 1, second + 1, 2);
+    ASSERT_TRUE(t.post());
+    // An empty text leaves its field as it was.
+    EXPECT_EQ(column(t, "In_Num"), (std::vector<std::string>{"101"}));
+    EXPECT_EQ(column(t, "Place"), (std::vector<std::string>{"Office"}));
+    EXPECT_EQ(column(t, "Calc"), (std::vector<std::string>{"x"}));
+}
+
 TEST(Table, DatesReadAndWriteInTheShortDateFormat) {
     test::TempDir dir;
     SystemFormats us;
@@ -423,6 +444,27 @@ TEST(Table, AFailedWriteKeepsTheTableAndItsIndexToTheRowsStored) {
 
 // Table and index headers carry the dates their callers give, never the clock's: the day a
 // table was made, and the day of each write session after that.
+// A row is filled in place in the block of appends, which a flush writes out and empties.
+TEST(Table, ARowBeingAppendedOutlastsAFlushOfTheRowsBeforeIt) {
+    test::TempDir dir;
+    Table t({}, test::fixedToday);
+    t.create(dir.file("calls.dbf"), kCallFields, kCallIndex);
+    appendCalls(t, {{Date{2003, 3, 1}, "101", "first"}});
+    t.append();
+    t.setText(t.field("In_Num"), "102");
+    t.flush();
+    t.setText(t.field("Place"), "second");
+    ASSERT_TRUE(t.post());
+    t.append();
+    t.setText(t.field("In_Num"), "103");
+    t.cancel();
+    t.reopen(OpenMode::ReadOnly);
+    EXPECT_EQ(column(t, "In_Num"), (std::vector<std::string>{"101", "102"}));
+    EXPECT_EQ(column(t, "Place"), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(indexEntries(dir.file("calls.mdx"), "Ind"),
+              (std::vector<std::pair<std::string, std::uint32_t>>{{"101", 1}, {"102", 2}}));
+}
+
 TEST(Table, HeaderDatesComeFromTheCaller) {
     test::TempDir dir;
     const std::string path = dir.file("calls.dbf");

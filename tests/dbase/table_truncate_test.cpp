@@ -67,9 +67,14 @@ TEST_F(TableTruncateTest, TheRowsAfterTheCountGoFromFileHeaderAndIndex) {
         std::uint32_t keep;
     };
     const Case cases[] = {
-        {"written rows cut", 5, 0, 3},    {"pending rows dropped", 3, 2, 4},
-        {"written and pending", 3, 3, 2}, {"everything", 2, 2, 0},
-        {"nothing to cut", 3, 1, 4},      {"a count past the rows", 3, 0, 7},
+        {"written rows cut", 5, 0, 3},
+        {"pending rows dropped", 3, 2, 4},
+        {"written and pending", 3, 3, 2},
+        {"everything", 2, 2, 0},
+        {"nothing to cut", 3, 1, 4},
+        {"a count past the rows", 3, 0, 7},
+        // More than a block of appends: one block is being written while the next fills.
+        {"a block being written behind the appends", 3, 150'000, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

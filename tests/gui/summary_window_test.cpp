@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "gui/summary_chart.h"
@@ -48,26 +48,38 @@ private slots:
             [&](const std::vector<SummaryLine>& lines) { exported = lines.size(); }};
         SummaryModel model(actions, SystemFormats{}, ':');
         test::ScriptedPrompts prompts;
-        SummaryWindow window(model, prompts, [&](const SummaryView&) { ++previews; });
+        SummaryWindow window(model, prompts, [&](const SummaryModel&) { ++previews; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        auto* grid = window.findChild<QTableWidget*>("StringGrid1");
+        auto* grid = window.findChild<QTableView*>("StringGrid1");
         QVERIFY(grid);
-        QCOMPARE(grid->rowCount(), 5);
-        QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("101"));
-        QCOMPARE(grid->item(4, 0)->text(), QStringLiteral("Итого"));
-        QCOMPARE(grid->item(4, 2)->text(), QStringLiteral("8:11:00"));
+        const auto cell = [grid](int row, int column) {
+            return grid->model()->index(row, column).data().toString();
+        };
+        QCOMPARE(grid->model()->rowCount(), 5);
+        QCOMPARE(cell(0, 0), QStringLiteral("101"));
+        QCOMPARE(cell(4, 0), QStringLiteral("Итого"));
+        QCOMPARE(cell(4, 2), QStringLiteral("8:11:00"));
+        QVERIFY(grid->model()->index(4, 0).data(Qt::FontRole).value<QFont>().bold());
+
+        // Each figure column shows its whole title.
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int c = 1; c < header->count(); ++c) {
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionSize(c) > header->fontMetrics().horizontalAdvance(title),
+                     qPrintable(title));
+        }
         QCOMPARE(window.windowTitle(), QStringLiteral("Сводка"));
 
         // A click on the first title sorts by the text.
         emit grid->horizontalHeader()->sectionClicked(0);
-        QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("(пусто)"));
+        QCOMPARE(cell(0, 0), QStringLiteral("(пусто)"));
 
         // A double click on a group drills down to it; the model takes the figures anew.
-        const QRect cell = grid->visualItemRect(grid->item(2, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect rect = grid->visualRect(grid->model()->index(2, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(drilled.size(), std::size_t(1));
         QCOMPARE(drilled[0], std::vector<std::string>{"102"});
         QCOMPARE(asked.size(), std::size_t(2));
@@ -75,7 +87,8 @@ private slots:
         auto* columns = window.findChild<QComboBox*>("ComboBox1");
         columns->setCurrentIndex(3);
         QCOMPARE(asked.back(), OutputColumn::Place);
-        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Местоположение ▲"));
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Местоположение ▲"));
         window.findChild<QComboBox*>("ComboBox2")->setCurrentIndex(1);
         QCOMPARE(model.view().spanIndex, 1);
 

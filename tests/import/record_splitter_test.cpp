@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/file.h"
@@ -58,6 +60,68 @@ TEST(RecordSplitting, LineEndsAndLeftovers) {
         EXPECT_EQ(s.records, c.records);
         EXPECT_EQ(s.outcome.nextOffset, c.nextOffset);
         EXPECT_EQ(s.outcome.formatErrorCaption, c.caption);
+    }
+}
+
+// The line-end rules byte by byte over a whole log held in memory: what the splitter, which
+// reads blocks and jumps from line end to line end, must agree with wherever a block ends.
+Split splitByBytes(std::string_view log) {
+    Split s;
+    std::size_t recordBegin = 0;
+    char pending = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const char c = log[i];
+        if (pending == 0) {
+            if (c == '\r' || c == '\n') pending = c;
+            continue;
+        }
+        if ((pending == '\r' && c != '\n') || (pending == '\n' && c != '\r')) {
+            s.outcome.formatErrorCaption = "Ошибка4";
+            break;
+        }
+        pending = 0;
+        s.records.emplace_back(log.substr(recordBegin, i - 1 - recordBegin));
+        recordBegin = i + 1;
+    }
+    s.outcome.nextOffset = static_cast<std::int64_t>(recordBegin);
+    return s;
+}
+
+TEST(RecordSplitting, LineEndsAcrossBlocksAgreeWithTheRulesByteByByte) {
+    constexpr std::size_t kBlock = 1 << 20;
+    std::mt19937 random(5);
+    // Records of a few to a hundred bytes ended by CR LF or LF CR, past two blocks.
+    std::string good;
+    while (good.size() < 2 * kBlock + 500) {
+        good.append(random() % 100, static_cast<char>('a' + random() % 26));
+        good += random() % 4 ? "\r\n" : "\n\r";
+    }
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::string bytes;
+    };
+    // Line ends and faults placed across the end of the first block.
+    std::vector<Case> cases;
+    for (std::size_t at = kBlock - 3; at <= kBlock + 2; ++at) {
+        cases.push_back({"CR LF", at, "\r\n"});
+        cases.push_back({"LF CR", at, "\n\r"});
+        cases.push_back({"CR alone", at, "\rx"});
+        cases.push_back({"LF alone", at, "\nx"});
+        cases.push_back({"CR CR", at, "\r\r"});
+        cases.push_back({"LF LF", at, "\n\n"});
+    }
+    cases.push_back({"nothing changed", 0, ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.at));
+        std::string log = good;
+        log.replace(c.at, c.bytes.size(), c.bytes);
+        const Split expected = splitByBytes(log);
+        const Split s = split(log);
+        EXPECT_EQ(s.outcome.formatErrorCaption, expected.outcome.formatErrorCaption);
+        EXPECT_EQ(s.outcome.nextOffset, expected.outcome.nextOffset);
+        EXPECT_EQ(s.records.size(), expected.records.size());
+        EXPECT_TRUE(s.records == expected.records);
     }
 }
 

@@ -79,7 +79,7 @@ void expectGroups(const CallSummary& summary, const std::vector<ExpectedGroup>& 
         SCOPED_TRACE(expected[i].text);
         const SummaryGroup& group = summary.groups[i];
         EXPECT_EQ(cp1251ToUtf8(group.text), expected[i].text);
-        EXPECT_EQ(group.keys, expected[i].keys);
+        EXPECT_EQ(groupKeys(group), expected[i].keys);
         EXPECT_EQ(group.figures.calls, expected[i].figures.calls);
         EXPECT_EQ(group.figures.seconds, expected[i].figures.seconds);
         EXPECT_DOUBLE_EQ(group.figures.cost, expected[i].figures.cost);

@@ -47,9 +47,9 @@ public:
     SummaryModel model;
 };
 
-std::vector<std::string> firstCells(const SummaryView& view) {
+std::vector<std::string> firstCells(const SummaryModel& model) {
     std::vector<std::string> cells;
-    for (const SummaryRow& row : view.rows) cells.push_back(row[0]);
+    for (std::size_t r = 0; r < model.view().rowCount; ++r) cells.push_back(model.row(r)[0]);
     return cells;
 }
 
@@ -64,9 +64,9 @@ TEST(SummaryModelTest, StartsByExtensionMostCallsFirst) {
     EXPECT_EQ(v.columnIndex, 0);
     EXPECT_EQ(v.headers, (SummaryRow{"Внутренний номер", "Звонков ▼", "Длительность", "Стоимость",
                                      "Доля стоимости, %"}));
-    EXPECT_EQ(firstCells(v), (std::vector<std::string>{"B", "A", "(пусто)", "Итого"}));
-    EXPECT_EQ(v.rows[0], (SummaryRow{"B", "5", "0:00:10", "1", "10"}));
-    EXPECT_EQ(v.rows.back(), (SummaryRow{"Итого", "8", "0:01:50", "10", "100"}));
+    EXPECT_EQ(firstCells(rig.model), (std::vector<std::string>{"B", "A", "(пусто)", "Итого"}));
+    EXPECT_EQ(rig.model.row(0), (SummaryRow{"B", "5", "0:00:10", "1", "10"}));
+    EXPECT_EQ(rig.model.row(3), (SummaryRow{"Итого", "8", "0:01:50", "10", "100"}));
     EXPECT_EQ(v.status, "Звонков: 8, групп: 3");
 }
 
@@ -91,7 +91,7 @@ TEST(SummaryModelTest, SortsByEachTitleAndTurnsRound) {
         for (const int click : c.clicks) rig.model.sortBy(click);
         const SummaryView& v = rig.model.view();
         EXPECT_NE(std::find(v.headers.begin(), v.headers.end(), c.sortedTitle), v.headers.end());
-        EXPECT_EQ(firstCells(v), c.order);
+        EXPECT_EQ(firstCells(rig.model), c.order);
         EXPECT_EQ(rig.asked.size(), 1u);  // sorting takes no new figures
     }
 }
@@ -120,7 +120,7 @@ TEST(SummaryModelTest, DrillDownFiltersTheGroupAndFollows) {
     EXPECT_EQ(rig.drilled[0].first, OutputColumn::In_Num);
     EXPECT_EQ(rig.drilled[0].second, (std::vector<std::string>{"", "103"}));
     EXPECT_EQ(rig.asked.size(), 2u);
-    EXPECT_EQ(firstCells(rig.model.view()), (std::vector<std::string>{"(пусто)", "Итого"}));
+    EXPECT_EQ(firstCells(rig.model), (std::vector<std::string>{"(пусто)", "Итого"}));
 
     rig.model.drillDown(1);  // the totals row
     rig.model.drillDown(-1);
@@ -140,25 +140,62 @@ TEST(SummaryModelTest, ChartsFollowTheSpanAndTheSortedFigure) {
     SummaryRig rig;
     const SummaryView& v = rig.model.view();
     EXPECT_EQ(v.timeChart,
-              (SummaryChart{"Звонки по дням", {{"01.03.2003", 3}, {"02.03.2003", 5}}}));
-    EXPECT_EQ(v.groupChart,
-              (SummaryChart{"Звонков: первые группы", {{"B", 5}, {"A", 2}, {"(пусто)", 1}}}));
+              (SummaryChart{"Звонки по дням", {{"01.03.2003", 3, "3"}, {"02.03.2003", 5, "5"}}}));
+    EXPECT_EQ(v.groupChart, (SummaryChart{"Звонков: первые группы",
+                                          {{"B", 5, "5"}, {"A", 2, "2"}, {"(пусто)", 1, "1"}}}));
 
     rig.model.chooseSpan(1);
     EXPECT_EQ(rig.model.view().spanIndex, 1);
     ASSERT_EQ(rig.model.view().timeChart.bars.size(), 24u);
-    EXPECT_EQ(rig.model.view().timeChart.bars[9], (SummaryBar{"9", 8}));
+    EXPECT_EQ(rig.model.view().timeChart.bars[9], (SummaryBar{"9", 8, "8"}));
 
     rig.model.sortBy(2);
     EXPECT_EQ(rig.model.view().groupChart.title, "Длительность, мин: первые группы");
     EXPECT_DOUBLE_EQ(rig.model.view().groupChart.bars[0].value, 100.0 / 60);
     rig.model.sortBy(4);  // share: of the cost
-    EXPECT_EQ(rig.model.view().groupChart.bars[0], (SummaryBar{"(пусто)", 6}));
+    EXPECT_EQ(rig.model.view().groupChart.bars[0], (SummaryBar{"(пусто)", 6, "6"}));
 
-    // Only the first groups are drawn.
-    rig.source.groups.assign(25, {"X", {"X"}, {1, 1, 1}});
+    // Only the first groups are drawn, in the order of their texts where the figures are equal.
+    rig.source.groups.clear();
+    for (char c = 'a'; c < 'a' + 25; ++c) rig.source.groups.push_back({{c}, {}, {1, 1, 1}});
+    rig.source.groups[20].figures = {2, 2, 2};
     rig.model.refresh();
-    EXPECT_EQ(rig.model.view().groupChart.bars.size(), SummaryModel::kTopGroups);
+    const std::vector<SummaryBar>& bars = rig.model.view().groupChart.bars;
+    ASSERT_EQ(bars.size(), SummaryModel::kTopGroups);
+    EXPECT_EQ(bars[0].label, "u");
+    EXPECT_EQ(bars[1].label, "a");
+    EXPECT_EQ(bars.back().label, "i");
+}
+
+// The value over a bar is written as the table writes the figure, with the system's decimal
+// separator.
+TEST(SummaryModelTest, BarValuesAreWrittenAsTheTableWritesThem) {
+    struct Case {
+        char separator;
+        int sortColumn;
+        std::string value;
+    };
+    const Case cases[] = {
+        {',', 3, "450,5"},  // cost, as the table's cost column
+        {'.', 3, "450.5"},
+        {',', 2, "1,67"},  // minutes, two decimals at most
+        {',', 1, "3"},     // calls
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.separator) + " " + std::to_string(c.sortColumn));
+        CallSummary source;
+        source.groups = {{"101", {}, {3, 100, 450.5}}};
+        source.totals = source.groups[0].figures;
+        SystemFormats formats;
+        formats.decimalSeparator = c.separator;
+        SummaryModel model({[&](OutputColumn) { return source; }, {}, {}}, formats, ':');
+        model.sortBy(c.sortColumn);
+        ASSERT_EQ(model.view().groupChart.bars.size(), 1u);
+        EXPECT_EQ(model.view().groupChart.bars[0].valueText, c.value);
+        if (c.sortColumn == 3) {
+            EXPECT_EQ(model.row(0)[3], c.value);
+        }
+    }
 }
 
 }  // namespace

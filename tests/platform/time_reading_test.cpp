@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "platform/codepage.h"
 
@@ -55,12 +56,51 @@ TEST(TimeReading, TableOfCases) {
     }
 }
 
+// A marker may begin with any character, even one a time begins with.
+TEST(TimeReading, MarkersThatDoNotBeginWithALetter) {
+    SystemFormats f;
+    f.timeAmString = "1x";
+    f.timePmString = "*p";
+    EXPECT_EQ(readTime("*p 3:00", ':', f), (Time{15, 0, 0, 0}));
+    EXPECT_EQ(readTime("3:00 *P", ':', f), (Time{15, 0, 0, 0}));
+    EXPECT_EQ(readTime("1x 3:00", ':', f), (Time{3, 0, 0, 0}));
+    EXPECT_EQ(readTime("13:00", ':', f), (Time{13, 0, 0, 0}));
+    EXPECT_EQ(readTime("*3:00", ':', f), std::nullopt);
+}
+
 TEST(TimeWriting, LongTimeFormatWithApplicationSeparator) {
-    SystemFormats f;  // H:mm:ss
-    EXPECT_EQ(writeTime({0, 5, 7, 0}, ':', f), "0:05:07");
-    EXPECT_EQ(writeTime({13, 45, 0, 0}, '.', f), "13.45.00");
-    f.longTimeFormat = "HH:mm:ss";
-    EXPECT_EQ(writeTime({7, 5, 3, 0}, ':', f), "07:05:03");
+    struct Case {
+        std::string format;
+        Time time;
+        char separator;
+        std::string expected;
+    };
+    std::string many, manyWritten;
+    for (int i = 0; i < 10; ++i) {
+        many += i ? ":H:mm:ss" : "H:mm:ss";
+        manyWritten += i ? "-7-05-03" : "7-05-03";
+    }
+    const Case cases[] = {
+        {"H:mm:ss", {0, 5, 7, 0}, ':', "0:05:07"},
+        {"H:mm:ss", {13, 45, 0, 0}, '.', "13.45.00"},
+        {"HH:mm:ss", {7, 5, 3, 0}, ':', "07:05:03"},
+        {"h:n:s", {7, 5, 3, 0}, ':', "7:5:3"},
+        {"H::mm", {123, 5, 0, 0}, '-', "123--05"},
+        {"H ч mm мин", {9, 30, 0, 0}, ':', "9 ч 30 мин"},
+        {"", {9, 30, 0, 0}, ':', ""},
+        // Longer than a time usually is.
+        {many, {7, 5, 3, 0}, '-', manyWritten},
+        {"H" + std::string(70, ':') + "mm", {9, 30, 0, 0}, '.', "9" + std::string(70, '.') + "30"},
+    };
+    std::string reused = "a longer text than any of the times";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        SystemFormats f;
+        f.longTimeFormat = utf8ToCp1251(c.format);
+        EXPECT_EQ(cp1251ToUtf8(writeTime(c.time, c.separator, f)), c.expected);
+        TimeWriter(f.longTimeFormat).write(c.time, c.separator, reused);
+        EXPECT_EQ(cp1251ToUtf8(reused), c.expected) << "written over an earlier text";
+    }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(SubstitutionTable, WrittenTablesReadTheSameInDbfread) {
 TEST(SubstitutionTable, AnyTableReadsAsTextPairs) {
     struct Case {
         const char* what;
-        const char* spec;
+        const char* fields;
         const char* rows;
         std::vector<KeyValue> pairs;
     };
@@ -67,7 +67,7 @@ TEST(SubstitutionTable, AnyTableReadsAsTextPairs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = dir.file(std::string(c.what) + ".dbf");
-        ASSERT_EQ(test::writeWithPythonDbf(path, c.spec, c.rows), "");
+        ASSERT_EQ(test::writeWithPythonDbf(path, c.fields, c.rows), "");
         EXPECT_EQ(readTablePairs(path), c.pairs);
     }
 }

@@ -42,9 +42,9 @@ DbfreadTable readWithDbfread(const std::string& path) {
     return table;
 }
 
-std::string writeWithPythonDbf(const std::string& path, const std::string& spec,
+std::string writeWithPythonDbf(const std::string& path, const std::string& fields,
                                const std::string& jsonRows) {
-    const ToolResult run = runScript("dbf_write_table.py", {path, spec, jsonRows});
+    const ToolResult run = runScript("dbf_write_table.py", {path, fields, jsonRows});
     return run.status == 0 ? std::string() : run.output.empty() ? "python3 failed" : run.output;
 }
 

@@ -24,10 +24,10 @@ struct DbfreadTable {
 /// Reads a table with python3-dbfread.
 DbfreadTable readWithDbfread(const std::string& path);
 
-/// Writes a cp1251 dBASE III table with python3-dbf: `spec` as python-dbf takes it
+/// Writes a cp1251 dBASE III table with python3-dbf: `fields` as python-dbf takes it
 /// ("NAME C(20); Q N(10,2); D D"), `jsonRows` a JSON list of rows (dates as "YYYY-MM-DD").
 /// Returns the tool's output; empty on success.
-std::string writeWithPythonDbf(const std::string& path, const std::string& spec,
+std::string writeWithPythonDbf(const std::string& path, const std::string& fields,
                                const std::string& jsonRows);
 
 /// index_dump's walk of one tag of a production index: "key record" per entry in key order,

@@ -1,0 +1,160 @@
+#include "dbase/mdx_memory_run.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmora::mdx {
+namespace {
+
+constexpr std::size_t kFirstSlots = 1024;
+
+std::uint64_t hashKey(const char* p, std::size_t n) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    }
+    return h ^ (h >> 29);
+}
+
+// The first eight bytes of a key as a number that orders as the bytes do.
+std::uint64_t prefixOf(const char* key, std::size_t length) {
+    std::uint64_t p = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        p = p << 8 | (i < length ? static_cast<std::uint8_t>(key[i]) : 0u);
+    return p;
+}
+
+}  // namespace
+
+MemoryRun::MemoryRun(std::size_t keyLength) : m_keyLength(keyLength) {}
+
+void MemoryRun::reserve(std::size_t entries) {
+    m_ids.reserve(entries);
+    m_records.reserve(entries);
+}
+
+std::size_t MemoryRun::bytes() const {
+    // Entries: key number and record, and the record again in the sorted copy. Keys: the key,
+    // its count, two slots, and while sorting its place, its prefix and its next record.
+    return m_records.size() * 12 + m_counts.size() * (m_keyLength + 44);
+}
+
+void MemoryRun::add(std::string_view key, std::uint32_t recno) {
+    m_ids.push_back(idOf(key));
+    m_records.push_back(recno);
+}
+
+std::uint32_t MemoryRun::idOf(std::string_view key) {
+    if (m_slots.empty()) m_slots.assign(kFirstSlots, 0);
+    const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t hash = hashKey(key.data(), m_keyLength);
+    // A slot keeps the upper half of its key's hash beside the key's number, so that a probe
+    // of another key rarely needs to read the key itself.
+    const std::uint64_t tag = hash & ~std::uint64_t{0xFFFFFFFF};
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+        const std::uint64_t slot = m_slots[s];
+        if (slot == 0) {
+            const auto id = static_cast<std::uint32_t>(m_counts.size());
+            m_keys.insert(m_keys.end(), key.data(), key.data() + m_keyLength);
+            m_counts.push_back(1);
+            m_slots[s] = tag | (id + 1);
+            if (m_counts.size() * 2 > m_slots.size()) grow();
+            return id;
+        }
+        if ((slot & ~std::uint64_t{0xFFFFFFFF}) != tag) continue;
+        const auto id = static_cast<std::uint32_t>(slot) - 1;
+        if (std::memcmp(m_keys.data() + std::size_t{id} * m_keyLength, key.data(), m_keyLength) ==
+            0) {
+            ++m_counts[id];
+            return id;
+        }
+    }
+}
+
+void MemoryRun::grow() {
+    m_slots.assign(m_slots.size() * 2, 0);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::uint32_t id = 0; id < m_counts.size(); ++id) {
+        const std::uint64_t hash =
+            hashKey(m_keys.data() + std::size_t{id} * m_keyLength, m_keyLength);
+        std::size_t s = hash & mask;
+        while (m_slots[s] != 0) s = (s + 1) & mask;
+        m_slots[s] = (hash & ~std::uint64_t{0xFFFFFFFF}) | (id + 1);
+    }
+}
+
+void MemoryRun::truncate(std::uint32_t count) {
+    while (!m_records.empty() && m_records.back() > count) {
+        --m_counts[m_ids.back()];
+        m_ids.pop_back();
+        m_records.pop_back();
+    }
+}
+
+void MemoryRun::clear() {
+    m_keys.clear();
+    m_counts.clear();
+    std::fill(m_slots.begin(), m_slots.end(), 0);
+    m_ids.clear();
+    m_records.clear();
+    m_order.clear();
+    m_sortedRecords.clear();
+}
+
+EntrySource& MemoryRun::sorted() {
+    // The distinct keys in order, mostly told apart by their first eight bytes.
+    struct Ranked {
+        std::uint64_t prefix;
+        std::uint32_t id;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(m_counts.size());
+    for (std::uint32_t id = 0; id < m_counts.size(); ++id)
+        ranked.push_back({prefixOf(m_keys.data() + id * m_keyLength, m_keyLength), id});
+    const std::size_t rest = m_keyLength > 8 ? m_keyLength - 8 : 0;
+    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return std::memcmp(m_keys.data() + a.id * m_keyLength + 8,
+                           m_keys.data() + b.id * m_keyLength + 8, rest) < 0;
+    });
+    m_order.resize(ranked.size());
+    for (std::size_t r = 0; r < ranked.size(); ++r) m_order[r] = ranked[r].id;
+    ranked = {};
+
+    // A stable counting sort: each key's records stay in the order they came, ascending.
+    std::vector<std::uint32_t> next(m_counts.size());
+    std::uint32_t at = 0;
+    for (const std::uint32_t id : m_order) {
+        next[id] = at;
+        at += m_counts[id];
+    }
+    m_sortedRecords.resize(m_records.size());
+    for (std::size_t e = 0; e < m_records.size(); ++e)
+        m_sortedRecords[next[m_ids[e]]++] = m_records[e];
+    m_sorted.m_rank = 0;
+    m_sorted.m_start = 0;
+    return m_sorted;
+}
+
+bool MemoryRun::Sorted::next() {
+    while (m_rank < m_run.m_order.size()) {
+        const std::uint32_t id = m_run.m_order[m_rank++];
+        const std::uint32_t count = m_run.m_counts[id];
+        if (count == 0) continue;  // every record of the key was cut off
+        m_key = m_run.keyAt(id);
+        m_records = {m_run.m_sortedRecords.data() + m_start, count};
+        m_start += count;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace velmora::mdx
