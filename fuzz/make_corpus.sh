@@ -40,7 +40,11 @@ cp "$work/calls.dbf" "$corpus/dbf_table/calls.dbf"
 cp "$work/none.dbf" "$corpus/dbf_table/empty.dbf"
 # A crash during an import: the header says 5 rows, the file ends inside the fourth.
 head -c $(($(stat -c %s "$work/calls.dbf") - 250)) "$work/calls.dbf" >"$corpus/dbf_table/cut.dbf"
-/usr/bin/python3 "$root/tests/dbase/interop/dbf_write.py" "$corpus/dbf_table/foreign.dbf"
+# Written by python3-dbf: every field type the engine reads, an empty row and a deleted one.
+/usr/bin/python3 "$root/tests/support/dbf_write_table.py" "$corpus/dbf_table/foreign.dbf" \
+  'NAME C(20); D D; Q N(10,2); OK L; F F(12,3)' \
+  '[["Москва", "2003-03-01", 12.5, true, 3.14159], ["", null, null, null, null],
+    {"deleted": ["Тверь", "1999-12-31", -7, false, -0.5]}]'
 cp "$work/calls.mdx" "$corpus/mdx_index/calls.mdx"
 # The index of the empty table beside the five rows: behind the table.
 cp "$work/none.mdx" "$corpus/mdx_index/behind.mdx"
@@ -116,12 +120,7 @@ printf '101=\xc1\xf3\xf5\xe3\xe0\xeb\xf2\xe5\xf0\xe8\xff\r\nx=y=z\n=\nno equals\
 s=$corpus/substitution_table
 "$cli" write-table --file "$work/demo/lines.txt" --table "$s/lines.dbf" >/dev/null
 cp "$corpus/dbf_table/foreign.dbf" "$s/foreign.dbf"
-/usr/bin/python3 -c '
-import sys, dbf
-t = dbf.Table(sys.argv[1], "KEYS C(20)", dbf_type="db3", codepage="cp1251")
-t.open(dbf.READ_WRITE)
-t.append(("101",))
-t.close()' "$s/one_field.dbf"
+/usr/bin/python3 "$root/tests/support/dbf_write_table.py" "$s/one_field.dbf" 'KEYS C(20)' '[["101"]]'
 
 # --- update journals: undone, kept, from a chosen log, cut short ---
 j=$corpus/update_journal

@@ -159,7 +159,26 @@ const char* DbfFile::record(std::uint32_t number) const {
                static_cast<std::size_t>(number - m_rewriteFirst) * m_header.recordLength;
     }
     if (number > m_mappedRecords) remap();
-    return m_map.data() + recordOffset(number);
+    const std::uint64_t offset = recordOffset(number);
+    keepResidentNear(offset);
+    return m_map.data() + offset;
+}
+
+void DbfFile::keepResidentNear(std::uint64_t offset) const {
+    // A scan through a table would keep every page it read, the whole table by its end. Reads
+    // stay within a window either side of m_residentAround until one moves past it; then the
+    // pages of that old window not in the new one are given back.
+    constexpr std::uint64_t kWindow = 8u << 20;
+    const std::uint64_t old = m_residentAround;
+    if ((offset > old ? offset - old : old - offset) < kWindow) return;
+    m_residentAround = offset;
+    const std::uint64_t oldBegin = old > kWindow ? old - kWindow : 0;
+    const std::uint64_t newBegin = offset > kWindow ? offset - kWindow : 0;
+    if (offset > old) {
+        m_map.release(oldBegin, std::min(old + kWindow, newBegin));
+    } else {
+        m_map.release(std::max(oldBegin, offset + kWindow), old + kWindow);
+    }
 }
 
 std::uint32_t DbfFile::deletedCount() const {

@@ -149,6 +149,8 @@ private:
     void requireWritable() const;
     void sync();
     std::uint64_t recordOffset(std::uint32_t number) const;
+    /// Gives back the mapped pages far from `offset` once the reads have moved away.
+    void keepResidentNear(std::uint64_t offset) const;
     [[noreturn]] void writeFailed() const;
 
     File m_file;
@@ -177,6 +179,8 @@ private:
     std::vector<char> m_overwritten;
     mutable FileMap m_map;
     mutable std::uint32_t m_mappedRecords = 0;
+    /// Where the rows read were when the mapping was last trimmed (see keepResidentNear).
+    mutable std::uint64_t m_residentAround = 0;
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -230,6 +231,18 @@ bool FileMap::map(const File& file, std::size_t length) {
     m_truncated.store(false);
     guard(m_data, m_size, &m_truncated);
     return true;
+}
+
+void FileMap::release(std::size_t begin, std::size_t end) const {
+    const std::size_t page = g_pageSize;
+    begin = (begin + page - 1) / page * page;
+    end = std::min(end, m_size);
+    // The last page of the mapping may be partly beyond the file: it is a whole page here.
+    if (end == m_size) end = (end + page - 1) / page * page;
+    end = end / page * page;
+    // Only read, never written through: nothing is lost, the pages are only unmapped.
+    if (m_data && begin < end)
+        ::madvise(const_cast<char*>(m_data) + begin, end - begin, MADV_DONTNEED);
 }
 
 void FileMap::unmap() {

@@ -103,6 +103,10 @@ public:
     void unmap();
     const char* data() const { return m_data; }
     std::size_t size() const { return m_size; }
+    /// Gives back this process's pages that lie wholly within the bytes `begin` to `end` of
+    /// the mapping. They stay readable: touched again, they are read from the system's cache
+    /// of the file. Keeps the memory of a scan through a large file bounded.
+    void release(std::size_t begin, std::size_t end) const;
     /// Whether the file became shorter than the mapping while it was read.
     bool truncated() const { return m_truncated.load(std::memory_order_relaxed); }
 

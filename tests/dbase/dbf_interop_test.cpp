@@ -10,6 +10,7 @@
 #include "dbase/table.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "support/dbf_tools.h"
 #include "support/external_tool.h"
 #include "support/file_size_limit.h"
 #include "support/fixed_today.h"
@@ -143,10 +144,12 @@ TEST(DbfInterop, EngineTablesReadTheSameWithDbfreadAndPythonDbf) {
 TEST(DbfInterop, TablesWrittenByPythonDbfReadBackInTheEngine) {
     test::TempDir dir;
     const std::string path = dir.file("foreign.dbf");
-    const test::ToolResult written = test::runTool(
-        std::string(kPython) + " " + test::shellQuoted(test::interopFile("dbf_write.py")) + " " +
-        test::shellQuoted(path) + " 2>&1");
-    ASSERT_EQ(written.status, 0) << written.output;
+    // Every field type the engine reads, the second row all empty, the third deleted.
+    ASSERT_EQ(test::writeWithPythonDbf(
+                  path, "NAME C(20); D D; Q N(10,2); OK L; F F(12,3)",
+                  R"([["Москва", "2003-03-01", 12.5, true, 3.14159], ["", null, null, null, null],)"
+                  R"( {"deleted": ["Тверь", "1999-12-31", -7, false, -0.5]}])"),
+              "");
 
     Table t({}, test::fixedToday);
     t.open(path);

@@ -499,5 +499,39 @@ TEST(Table, HeaderDatesComeFromTheCaller) {
     EXPECT_EQ(dateAt("calls.mdx", 44), later);
 }
 
+TEST(Table, RowsReadTheSameInEveryDirectionThroughATableLargerThanItsResidentPages) {
+    // A scan gives back the mapped pages 8 MB behind it: 24 MB of rows, read forwards, then
+    // backwards while some are rewritten, then forwards again.
+    test::TempDir dir;
+    const std::string path = dir.file("wide.dbf");
+    constexpr std::uint32_t kRows = 96'000;
+    const auto textOf = [](std::uint32_t rec, int round) {
+        return std::to_string(rec) + (round > 0 && rec % 997 == 0 ? " rewritten" : "");
+    };
+    Table t({}, test::fixedToday);
+    t.create(path, {FieldDef::character("Wide", 254)}, {});
+    for (std::uint32_t rec = 1; rec <= kRows; ++rec) {
+        t.append();
+        t.setText(0, textOf(rec, 0));
+        ASSERT_TRUE(t.post());
+    }
+    t.close();
+
+    t.open(path, OpenMode::Writable);
+    std::uint32_t wrong = 0;
+    for (std::uint32_t rec = 1; rec <= kRows; ++rec) wrong += t.text(rec, 0) != textOf(rec, 0);
+    for (std::uint32_t rec = kRows; rec >= 1; --rec) {
+        wrong += t.text(rec, 0) != textOf(rec, 0);
+        if (rec % 997 == 0) {
+            t.edit(rec);
+            t.setText(0, textOf(rec, 1));
+            ASSERT_TRUE(t.post());
+        }
+    }
+    t.flush();
+    for (std::uint32_t rec = 1; rec <= kRows; ++rec) wrong += t.text(rec, 0) != textOf(rec, 1);
+    EXPECT_EQ(wrong, 0u);
+}
+
 }  // namespace
 }  // namespace velmora

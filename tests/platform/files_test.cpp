@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/error.h"
 #include "platform/file.h"
@@ -109,6 +111,60 @@ TEST(File, ALogReadWhileItsWriterAppendsAndAMapFollowsTheWrites) {
     EXPECT_TRUE(isReadable(path));
     EXPECT_FALSE(isReadable(dir.file("none.log")));
     EXPECT_TRUE(syncFolder(dir.path()));
+}
+
+// The resident kilobytes of the mapping that begins at `data`, as the system counts them.
+long residentKb(const char* data) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') != std::string::npos) {
+            inside = std::stoull(line.substr(0, line.find('-')), nullptr, 16) == start;
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            return std::stol(line.substr(4));
+        }
+    }
+    return -1;
+}
+
+TEST(FileMapRelease, GivesBackWholePagesInTheRangeWhichThenReadTheFileAgain) {
+    test::TempDir dir;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const long pageKb = static_cast<long>(page / 1024);
+    std::string bytes(4 * page + 100, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    const std::string path = dir.write("t.dbf", bytes);
+    const File reader = File::openForReading(path);
+    File writer = File::openForWriting(path);
+    FileMap map;
+    ASSERT_TRUE(map.map(reader, bytes.size()));
+
+    struct Case {
+        std::size_t begin, end;
+        long pagesLeft;  // of the five, all read just before
+    };
+    const Case cases[] = {
+        {page + 10, 3 * page + 10, 4},  // only the page wholly inside
+        {0, page, 4},                   // the first page
+        {3 * page, bytes.size(), 3},    // up to the end: the last page, partly past it
+        {0, bytes.size() * 2, 0},       // beyond the end
+        {page, page, 5},                // nothing
+        {3 * page, page, 5},            // backwards: nothing
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(std::string(map.data(), bytes.size()), bytes);
+        ASSERT_EQ(residentKb(map.data()), 5 * pageKb);
+        map.release(c.begin, c.end);
+        EXPECT_EQ(residentKb(map.data()), c.pagesLeft * pageKb) << c.begin << ".." << c.end;
+        EXPECT_EQ(std::string(map.data(), bytes.size()), bytes) << c.begin << ".." << c.end;
+    }
+    // A page given back shows what was written to the file since.
+    map.release(0, bytes.size());
+    ASSERT_EQ(writer.writeAt("XYZ", 3, 3 * page + 1), 3u);
+    bytes.replace(3 * page + 1, 3, "XYZ");
+    EXPECT_EQ(std::string(map.data(), bytes.size()), bytes);
 }
 
 TEST(FileTime, HalvesAreSignedThirtyTwoBitParts) {
