@@ -1,5 +1,7 @@
 #include "platform/date_time.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "platform/codepage.h"
@@ -355,41 +357,55 @@ TimeWriter::TimeWriter(const std::string& longTimeFormat) {
             m_pieces.push_back({Part::Text, 0, longTimeFormat.substr(at, run)});
         }
     });
+    std::size_t bytes = 0;
+    for (const Piece& p : m_pieces)
+        bytes += p.part == Part::Text ? p.text.size() : p.part == Part::Separator ? p.count : 2;
+    m_plain = bytes <= kPlainBytes;
 }
 
 void TimeWriter::write(const Time& time, char timeSeparator, std::string& out) const {
-    // Built in a small buffer and handed to `out` in one piece: a character at a time, the
-    // string's capacity checks cost more than the digits. Texts, long separator runs and
-    // numbers past two digits take the general way.
-    char buffer[64];
-    std::size_t n = 0;
-    out.clear();
-    for (const Piece& p : m_pieces) {
-        if (n + 16 > sizeof buffer) {
-            out.append(buffer, n);
-            n = 0;
-        }
-        const int value = p.part == Part::Hours     ? time.hour
-                          : p.part == Part::Minutes ? time.minute
-                                                    : time.second;
-        const bool field = p.part != Part::Text && p.part != Part::Separator;
-        if (p.part == Part::Separator && p.count <= 8) {
-            for (std::size_t k = 0; k < p.count; ++k) buffer[n++] = timeSeparator;
-        } else if (field && value >= 0 && value < 100 && p.count <= 2) {
-            if (value >= 10 || p.count == 2) buffer[n++] = static_cast<char>('0' + value / 10);
-            buffer[n++] = static_cast<char>('0' + value % 10);
-        } else {
-            out.append(buffer, n);
-            n = 0;
+    const auto valueOf = [&time](Part part) {
+        return part == Part::Hours ? time.hour : part == Part::Minutes ? time.minute : time.second;
+    };
+    const auto plain = [](int value) { return value >= 0 && value < 100; };
+    if (!m_plain || !plain(time.hour) || !plain(time.minute) || !plain(time.second)) {
+        out.clear();
+        for (const Piece& p : m_pieces) {
             if (p.part == Part::Text)
                 out += p.text;
             else if (p.part == Part::Separator)
                 out.append(p.count, timeSeparator);
             else
-                appendNumber(out, value, static_cast<int>(p.count));
+                appendNumber(out, valueOf(p.part), static_cast<int>(p.count));
+        }
+        return;
+    }
+    // Built in a small buffer and copied over `out` in one piece: a character at a time, the
+    // string's capacity checks cost more than the digits.
+    char buffer[kPlainBytes];
+    char* end = buffer;
+    for (const Piece& p : m_pieces) {
+        switch (p.part) {
+            case Part::Text:
+                end = std::copy(p.text.begin(), p.text.end(), end);
+                break;
+            case Part::Separator:
+                // Mostly a single one, not worth a call to fill.
+                if (p.count == 1)
+                    *end++ = timeSeparator;
+                else
+                    end = std::fill_n(end, p.count, timeSeparator);
+                break;
+            default: {
+                const int value = valueOf(p.part);
+                if (value >= 10 || p.count == 2) *end++ = static_cast<char>('0' + value / 10);
+                *end++ = static_cast<char>('0' + value % 10);
+            }
         }
     }
-    out.append(buffer, n);
+    const auto size = static_cast<std::size_t>(end - buffer);
+    if (out.size() != size) out.resize(size);  // mostly as long as the text written last
+    std::memcpy(out.data(), buffer, size);
 }
 
 int weekday(const Date& date) {

@@ -76,7 +76,12 @@ private:
         std::size_t count;
         std::string text;
     };
+    /// The most a time takes that goes by the quick way.
+    static constexpr std::size_t kPlainBytes = 64;
+
     std::vector<Piece> m_pieces;
+    /// Whether a time with values below 100 is no longer than kPlainBytes.
+    bool m_plain = false;
 };
 
 /// Day of the week, 1 = Sunday ... 7 = Saturday.
