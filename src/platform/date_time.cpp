@@ -104,10 +104,16 @@ bool readPlainTime(std::string_view text, char timeSeparator, const SystemFormat
                    std::optional<Time>& time) {
     const char* p = text.data();
     if (text.size() < 5 || timeSeparator == ' ' || isDigit(timeSeparator) || !isDigit(p[0]) ||
-        !isDigit(p[1]) || p[2] != timeSeparator || !isDigit(p[3]) || !isDigit(p[4]) ||
-        mayStartMarker(p[0], formats)) {
+        !isDigit(p[1]) || p[2] != timeSeparator || !isDigit(p[3]) || !isDigit(p[4])) {
         return false;
     }
+    // A marker could begin with this digit only if it did in so many words: a digit is its
+    // own upper case and no letter's.
+    const auto startsWithDigit = [p](const std::string& marker) {
+        return !marker.empty() && marker.front() == p[0];
+    };
+    if (startsWithDigit(formats.timeAmString) || startsWithDigit(formats.timePmString))
+        return false;
     Time t{twoDigits(p), twoDigits(p + 3), 0, 0};
     std::size_t end = 5;
     if (text.size() >= 8 && p[5] == timeSeparator && isDigit(p[6]) && isDigit(p[7])) {
