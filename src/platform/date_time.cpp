@@ -367,6 +367,13 @@ TimeWriter::TimeWriter(const std::string& longTimeFormat) {
     for (const Piece& p : m_pieces)
         bytes += p.part == Part::Text ? p.text.size() : p.part == Part::Separator ? p.count : 2;
     m_plain = bytes <= kPlainBytes;
+    const auto is = [this](std::size_t i, Part part, std::size_t count) {
+        return m_pieces[i].part == part && m_pieces[i].count == count;
+    };
+    if (m_pieces.size() == 5 && m_pieces[0].part == Part::Hours && is(1, Part::Separator, 1) &&
+        is(2, Part::Minutes, 2) && is(3, Part::Separator, 1) && is(4, Part::Seconds, 2)) {
+        m_clockHourDigits = m_pieces[0].count;
+    }
 }
 
 void TimeWriter::write(const Time& time, char timeSeparator, std::string& out) const {
@@ -390,22 +397,32 @@ void TimeWriter::write(const Time& time, char timeSeparator, std::string& out) c
     // string's capacity checks cost more than the digits.
     char buffer[kPlainBytes];
     char* end = buffer;
-    for (const Piece& p : m_pieces) {
-        switch (p.part) {
-            case Part::Text:
-                end = std::copy(p.text.begin(), p.text.end(), end);
-                break;
-            case Part::Separator:
-                // Mostly a single one, not worth a call to fill.
-                if (p.count == 1)
-                    *end++ = timeSeparator;
-                else
-                    end = std::fill_n(end, p.count, timeSeparator);
-                break;
-            default: {
-                const int value = valueOf(p.part);
-                if (value >= 10 || p.count == 2) *end++ = static_cast<char>('0' + value / 10);
-                *end++ = static_cast<char>('0' + value % 10);
+    const auto field = [&end](int value, std::size_t digits) {
+        if (value >= 10 || digits == 2) *end++ = static_cast<char>('0' + value / 10);
+        *end++ = static_cast<char>('0' + value % 10);
+    };
+    if (m_clockHourDigits > 0) {
+        // Nearly every long time format: written straight through, without the pieces.
+        field(time.hour, m_clockHourDigits);
+        *end++ = timeSeparator;
+        field(time.minute, 2);
+        *end++ = timeSeparator;
+        field(time.second, 2);
+    } else {
+        for (const Piece& p : m_pieces) {
+            switch (p.part) {
+                case Part::Text:
+                    end = std::copy(p.text.begin(), p.text.end(), end);
+                    break;
+                case Part::Separator:
+                    // Mostly a single one, not worth a call to fill.
+                    if (p.count == 1)
+                        *end++ = timeSeparator;
+                    else
+                        end = std::fill_n(end, p.count, timeSeparator);
+                    break;
+                default:
+                    field(valueOf(p.part), p.count);
             }
         }
     }
