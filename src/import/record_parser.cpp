@@ -144,24 +144,29 @@ bool RecordParser::parseItem(const Item& item, std::string_view text, char& time
 
 bool RecordParser::readDuration(const Item& item, std::string_view text, char& timeSeparator) {
     if (m_durationSeparator) timeSeparator = *m_durationSeparator;
-    // Exchanges write durations as "MM'SS", "MM:SS" or with the hours blanked out.
-    m_duration.assign(text);
-    if (const auto quote = m_duration.find('\''); quote != std::string::npos)
-        m_duration[quote] = ':';
-    if (m_durationMinutesFirst)
-        m_duration.insert(0, "00:");
-    else if (m_duration.starts_with("   "))
-        m_duration.replace(0, 3, "00:");
+    // Exchanges write durations as "MM'SS", "MM:SS" or with the hours blanked out; most as
+    // "HH:MM:SS", which is read as it is.
+    std::string_view duration = text;
+    const auto quote = text.find('\'');
+    if (quote != std::string_view::npos || m_durationMinutesFirst || text.starts_with("   ")) {
+        m_duration.assign(text);
+        if (quote != std::string::npos) m_duration[quote] = ':';
+        if (m_durationMinutesFirst)
+            m_duration.insert(0, "00:");
+        else if (m_duration.starts_with("   "))
+            m_duration.replace(0, 3, "00:");
+        duration = m_duration;
+    }
 
     const auto time =
-        m_durationSeparator ? readTime(m_duration, timeSeparator, m_formats) : std::nullopt;
+        m_durationSeparator ? readTime(duration, timeSeparator, m_formats) : std::nullopt;
     if (time) {
         m_timeWriter.write(*time, timeSeparator, m_durationText);
         setText(CallColumn::Dlit, m_durationText);
         return true;
     }
     if (item.mandatory) return false;
-    setText(CallColumn::Dlit, m_duration);
+    setText(CallColumn::Dlit, duration);
     return true;
 }
 

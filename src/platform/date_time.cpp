@@ -1,5 +1,7 @@
 #include "platform/date_time.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "platform/codepage.h"
@@ -87,6 +89,45 @@ int scanMarker(Scanner& s, const SystemFormats& f) {
     return -1;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+bool onlyBlanks(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Most logs write times as "hh:mm" or "hh:mm:ss", two digits each: such a text, followed by
+// nothing but blanks, is read here at a glance into what the scanner would make of it. False,
+// leaving `time` alone, for any other text.
+bool readPlainTime(std::string_view text, char timeSeparator, const SystemFormats& formats,
+                   std::optional<Time>& time) {
+    const char* p = text.data();
+    if (text.size() < 5 || timeSeparator == ' ' || isDigit(timeSeparator) || !isDigit(p[0]) ||
+        !isDigit(p[1]) || p[2] != timeSeparator || !isDigit(p[3]) || !isDigit(p[4])) {
+        return false;
+    }
+    // A marker could begin with this digit only if it did in so many words: a digit is its
+    // own upper case and no letter's.
+    const auto startsWithDigit = [p](const std::string& marker) {
+        return !marker.empty() && marker.front() == p[0];
+    };
+    if (startsWithDigit(formats.timeAmString) || startsWithDigit(formats.timePmString))
+        return false;
+    Time t{twoDigits(p), twoDigits(p + 3), 0, 0};
+    std::size_t end = 5;
+    if (text.size() >= 8 && p[5] == timeSeparator && isDigit(p[6]) && isDigit(p[7])) {
+        t.second = twoDigits(p + 6);
+        end = 8;
+    }
+    if (!onlyBlanks(text.substr(end))) return false;
+    if (t.hour < 24 && t.minute < 60 && t.second < 60)
+        time = t;
+    else
+        time.reset();
+    return true;
+}
+
 // Appends a non-negative number with at least `width` digits.
 void appendNumber(std::string& out, int value, int width) {
     if (value >= 0 && value < 100 && width <= 2) {
@@ -156,32 +197,83 @@ bool isValidDate(int year, int month, int day) {
            day <= daysInMonth(year, month);
 }
 
+namespace {
+
+// The date of three numbers written in `order`, the year's with `yearDigits` digits: one or
+// two put it in the 100-year window starting 50 years before `currentYear`.
+Date dateOf(int n1, int n2, int n3, int yearDigits, DateOrder order, int currentYear) {
+    Date d;
+    switch (order) {
+        case DateOrder::DayMonthYear:
+            d = {n3, n2, n1};
+            break;
+        case DateOrder::MonthDayYear:
+            d = {n3, n1, n2};
+            break;
+        case DateOrder::YearMonthDay:
+            d = {n1, n2, n3};
+            break;
+    }
+    if (yearDigits <= 2) {
+        const int base = currentYear - 50;
+        d.year += base / 100 * 100;
+        if (d.year < base) d.year += 100;
+    }
+    return d;
+}
+
+// As readPlainTime, for dates written "nn.nn.nn" or "nn.nn.nnnn" (year last) or "nnnn.nn.nn"
+// (year first).
+bool readPlainDate(std::string_view text, std::optional<char> separator, DateOrder order,
+                   int currentYear, std::optional<Date>& date) {
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    const auto digitsAt = [&](std::size_t at, std::size_t count) {
+        if (at + count > size || (at + count < size && isDigit(p[at + count]))) return false;
+        for (std::size_t i = at; i < at + count; ++i)
+            if (!isDigit(p[i])) return false;
+        return true;
+    };
+    if (!separator || *separator == ' ' || isDigit(*separator)) return false;
+    const char sep = *separator;
+    const std::size_t first = order == DateOrder::YearMonthDay ? 4 : 2;
+    if (!digitsAt(0, first) || first + 6 > size || p[first] != sep || !digitsAt(first + 1, 2) ||
+        p[first + 3] != sep) {
+        return false;
+    }
+    const std::size_t last = first + 4;
+    std::size_t lastDigits = 2;
+    if (order != DateOrder::YearMonthDay && digitsAt(last, 4))
+        lastDigits = 4;
+    else if (!digitsAt(last, 2))
+        return false;
+    if (!onlyBlanks(text.substr(last + lastDigits))) return false;
+    const int n1 = first == 4 ? twoDigits(p) * 100 + twoDigits(p + 2) : twoDigits(p);
+    const int n3 =
+        lastDigits == 4 ? twoDigits(p + last) * 100 + twoDigits(p + last + 2) : twoDigits(p + last);
+    const Date d = dateOf(n1, twoDigits(p + first + 1), n3,
+                          order == DateOrder::YearMonthDay ? 4 : static_cast<int>(lastDigits),
+                          order, currentYear);
+    if (isValidDate(d.year, d.month, d.day))
+        date = d;
+    else
+        date.reset();
+    return true;
+}
+
+}  // namespace
+
 std::optional<Date> readDate(std::string_view text, std::optional<char> separator, DateOrder order,
                              int currentYear) {
+    if (std::optional<Date> plain; readPlainDate(text, separator, order, currentYear, plain))
+        return plain;
     Scanner s(text);
     int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l3 = 0, l2 = 0;
     if (!s.number(n1, l1) || !s.character(separator) || !s.number(n2, l2)) return std::nullopt;
     Date d;
     const std::size_t afterTwo = s.position();
     if (s.character(separator) && s.number(n3, l3)) {
-        int yearDigits = l3;
-        switch (order) {
-            case DateOrder::DayMonthYear:
-                d = {n3, n2, n1};
-                break;
-            case DateOrder::MonthDayYear:
-                d = {n3, n1, n2};
-                break;
-            case DateOrder::YearMonthDay:
-                d = {n1, n2, n3};
-                yearDigits = l1;
-                break;
-        }
-        if (yearDigits <= 2) {
-            const int base = currentYear - 50;
-            d.year += base / 100 * 100;
-            if (d.year < base) d.year += 100;
-        }
+        d = dateOf(n1, n2, n3, order == DateOrder::YearMonthDay ? l1 : l3, order, currentYear);
     } else {
         s.rewind(afterTwo);
         d.year = currentYear;
@@ -228,6 +320,7 @@ std::string writeShortDate(const Date& date, const SystemFormats& formats) {
 
 std::optional<Time> readTime(std::string_view text, char timeSeparator,
                              const SystemFormats& formats) {
+    if (std::optional<Time> plain; readPlainTime(text, timeSeparator, formats, plain)) return plain;
     Scanner s(text);
     int baseHour = scanMarker(s, formats);
     Time t;
@@ -270,41 +363,72 @@ TimeWriter::TimeWriter(const std::string& longTimeFormat) {
             m_pieces.push_back({Part::Text, 0, longTimeFormat.substr(at, run)});
         }
     });
+    std::size_t bytes = 0;
+    for (const Piece& p : m_pieces)
+        bytes += p.part == Part::Text ? p.text.size() : p.part == Part::Separator ? p.count : 2;
+    m_plain = bytes <= kPlainBytes;
+    const auto is = [this](std::size_t i, Part part, std::size_t count) {
+        return m_pieces[i].part == part && m_pieces[i].count == count;
+    };
+    if (m_pieces.size() == 5 && m_pieces[0].part == Part::Hours && is(1, Part::Separator, 1) &&
+        is(2, Part::Minutes, 2) && is(3, Part::Separator, 1) && is(4, Part::Seconds, 2)) {
+        m_clockHourDigits = m_pieces[0].count;
+    }
 }
 
 void TimeWriter::write(const Time& time, char timeSeparator, std::string& out) const {
-    // Built in a small buffer and handed to `out` in one piece: a character at a time, the
-    // string's capacity checks cost more than the digits. Texts, long separator runs and
-    // numbers past two digits take the general way.
-    char buffer[64];
-    std::size_t n = 0;
-    out.clear();
-    for (const Piece& p : m_pieces) {
-        if (n + 16 > sizeof buffer) {
-            out.append(buffer, n);
-            n = 0;
-        }
-        const int value = p.part == Part::Hours     ? time.hour
-                          : p.part == Part::Minutes ? time.minute
-                                                    : time.second;
-        const bool field = p.part != Part::Text && p.part != Part::Separator;
-        if (p.part == Part::Separator && p.count <= 8) {
-            for (std::size_t k = 0; k < p.count; ++k) buffer[n++] = timeSeparator;
-        } else if (field && value >= 0 && value < 100 && p.count <= 2) {
-            if (value >= 10 || p.count == 2) buffer[n++] = static_cast<char>('0' + value / 10);
-            buffer[n++] = static_cast<char>('0' + value % 10);
-        } else {
-            out.append(buffer, n);
-            n = 0;
+    const auto valueOf = [&time](Part part) {
+        return part == Part::Hours ? time.hour : part == Part::Minutes ? time.minute : time.second;
+    };
+    const auto plain = [](int value) { return value >= 0 && value < 100; };
+    if (!m_plain || !plain(time.hour) || !plain(time.minute) || !plain(time.second)) {
+        out.clear();
+        for (const Piece& p : m_pieces) {
             if (p.part == Part::Text)
                 out += p.text;
             else if (p.part == Part::Separator)
                 out.append(p.count, timeSeparator);
             else
-                appendNumber(out, value, static_cast<int>(p.count));
+                appendNumber(out, valueOf(p.part), static_cast<int>(p.count));
+        }
+        return;
+    }
+    // Built in a small buffer and copied over `out` in one piece: a character at a time, the
+    // string's capacity checks cost more than the digits.
+    char buffer[kPlainBytes];
+    char* end = buffer;
+    const auto field = [&end](int value, std::size_t digits) {
+        if (value >= 10 || digits == 2) *end++ = static_cast<char>('0' + value / 10);
+        *end++ = static_cast<char>('0' + value % 10);
+    };
+    if (m_clockHourDigits > 0) {
+        // Nearly every long time format: written straight through, without the pieces.
+        field(time.hour, m_clockHourDigits);
+        *end++ = timeSeparator;
+        field(time.minute, 2);
+        *end++ = timeSeparator;
+        field(time.second, 2);
+    } else {
+        for (const Piece& p : m_pieces) {
+            switch (p.part) {
+                case Part::Text:
+                    end = std::copy(p.text.begin(), p.text.end(), end);
+                    break;
+                case Part::Separator:
+                    // Mostly a single one, not worth a call to fill.
+                    if (p.count == 1)
+                        *end++ = timeSeparator;
+                    else
+                        end = std::fill_n(end, p.count, timeSeparator);
+                    break;
+                default:
+                    field(valueOf(p.part), p.count);
+            }
         }
     }
-    out.append(buffer, n);
+    const auto size = static_cast<std::size_t>(end - buffer);
+    if (out.size() != size) out.resize(size);  // mostly as long as the text written last
+    std::memcpy(out.data(), buffer, size);
 }
 
 int weekday(const Date& date) {

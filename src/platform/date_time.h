@@ -76,7 +76,15 @@ private:
         std::size_t count;
         std::string text;
     };
+    /// The most a time takes that goes by the quick way.
+    static constexpr std::size_t kPlainBytes = 64;
+
     std::vector<Piece> m_pieces;
+    /// Whether a time with values below 100 is no longer than kPlainBytes.
+    bool m_plain = false;
+    /// The hours' digits when the format is hours, minutes and seconds with one separator
+    /// between them and two digits each but the hours' ("H:mm:ss", "HH:mm:ss"); 0 otherwise.
+    std::size_t m_clockHourDigits = 0;
 };
 
 /// Day of the week, 1 = Sunday ... 7 = Saturday.

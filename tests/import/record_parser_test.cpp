@@ -93,6 +93,8 @@ TEST(RecordParser, EdgeCases) {
          Expected{std::nullopt, {{CallColumn::Dlit, "0:05:23"}}}},
         {"blanked hours", hoursFirst, "   05:23",
          Expected{std::nullopt, {{CallColumn::Dlit, "0:05:23"}}}},
+        {"hours and minutes with a quote", hoursFirst, "01'02",
+         Expected{std::nullopt, {{CallColumn::Dlit, "1:02:00"}}}},
         {"full duration", hoursFirst, "01:02:03",
          Expected{std::nullopt, {{CallColumn::Dlit, "1:02:03"}}}},
         {"unreadable duration kept as prepared", hoursFirst, "25:00:00",

@@ -54,6 +54,21 @@ TEST(DateReading, TableOfCases) {
         // a number stops once it reaches 1000: the fifth digit is left over
         {"15.03.20031", '.', "DD.MM.YYYY", std::nullopt},
         {"0015.03.03", '.', "DD.MM.YY", Date{2003, 3, 15}},
+        // how most logs write dates, and texts close to that
+        {"15.03.03   ", '.', "DD.MM.YY", Date{2003, 3, 15}},
+        {"15.03.2003   ", '.', "DD.MM.YYYY", Date{2003, 3, 15}},
+        {"03.15.2003", '.', "MM.DD.YYYY", Date{2003, 3, 15}},
+        {"2003.03.15", '.', "YYYY.MM.DD", Date{2003, 3, 15}},
+        {"0099.03.15", '.', "YYYY.MM.DD", Date{99, 3, 15}},
+        {"2003.03.15.", '.', "YYYY.MM.DD", Date{2003, 3, 15}},
+        {"2003.3.15", '.', "YYYY.MM.DD", Date{2003, 3, 15}},
+        {"15.03.203", '.', "DD.MM.YYYY", Date{203, 3, 15}},
+        {"15.03.03.", '.', "DD.MM.YY", Date{2003, 3, 15}},
+        {"15.03.03..", '.', "DD.MM.YY", std::nullopt},
+        {"15.03.03 x", '.', "DD.MM.YY", std::nullopt},
+        {"15.13.03", '.', "DD.MM.YY", std::nullopt},
+        {"15.03.03", '0', "DD.MM.YY", std::nullopt},
+        {"15 03 03", ' ', "DD.MM.YY", std::nullopt},
         // no separator in the format: nothing can be read
         {"15/03/03", std::nullopt, "DD/MM/YY", std::nullopt},
     };
