@@ -2,15 +2,7 @@
 # velmora-cli create/update/update-from/count: the commands' output, messages and exit codes.
 set -u
 cli=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" != "$3" ]]; then
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/check.sh"
 
 printf '0\n8\n1\n1\n.DD.MM.YY\n9\n3\n4\n0\n' > "$dir/a.atc"
 printf '15.03.03 101\r\n16.03.03 102\r\n' > "$dir/a.log"

@@ -7,15 +7,7 @@
 set -u
 cli=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" != "$3" ]]; then
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/check.sh"
 utf8() { iconv -f cp1251 -t utf-8 "$@"; }
 holds() {  # holds FILE TEXT: whether the cp1251 file holds TEXT
   if grep -qa "$(printf %s "$2" | iconv -f utf-8 -t cp1251)" "$1"; then echo yes; else echo no; fi

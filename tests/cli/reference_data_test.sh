@@ -3,15 +3,7 @@
 # exit codes, on an installation of its own (settings under a private XDG_CONFIG_HOME).
 set -u
 cli=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" != "$3" ]]; then
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/check.sh"
 rows() {  # rows TABLE: one line per row, fields joined by "|", as python3-dbfread reads them
   /usr/bin/python3 -c '
 import sys, dbfread

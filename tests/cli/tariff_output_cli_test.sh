@@ -3,15 +3,7 @@
 # their output, files, messages, exit codes and option errors.
 set -u
 cli=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" != "$3" ]]; then
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/check.sh"
 
 # The installation: settings pointing at it, the template and log of four calls, the phone
 # codes 495 (Москва, zone 1 at 2,5) and 4955 (Зеленоград, a zone the zone table lacks), made
