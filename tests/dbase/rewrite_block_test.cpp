@@ -84,7 +84,9 @@ TEST_F(RewriteBlockTest, EditsShowAtOnceAndReachTheFileAtTheSafePoint) {
     for (std::uint32_t r = 1; r <= 8; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(dbf::trimTrailing(stored(after, r).substr(11)), expected[r - 1]);
-        if (expected[r - 1] == "old") EXPECT_EQ(stored(after, r), stored(before, r));
+        if (expected[r - 1] == "old") {
+            EXPECT_EQ(stored(after, r), stored(before, r));
+        }
     }
     t.close();
     t.open(path());

@@ -58,7 +58,9 @@ TEST(CallColumns, EveryNumberingCountsEachColumnOnce) {
     std::set<int> fields, lists, targets;
     for (const CallColumnDef& c : kCallColumns) {
         SCOPED_TRACE(std::string(c.name));
-        if (c.field >= 0) EXPECT_TRUE(fields.insert(c.field).second);
+        if (c.field >= 0) {
+            EXPECT_TRUE(fields.insert(c.field).second);
+        }
         if (c.filterColumn >= 0) {
             EXPECT_TRUE(lists.insert(c.filterColumn).second);
             // the filter state numbers its columns by the call table's field order

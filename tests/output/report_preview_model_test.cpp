@@ -43,7 +43,9 @@ TEST(ReportPreviewModelTest, PagesAreTheReportsPagesLaidOutOnDemand) {
             if (t.role == ReportRole::CallField && !firstLine) firstLine = t.line;
         }
         EXPECT_TRUE(totals);
-        if (c.lines > 0) EXPECT_EQ(firstLine, c.firstLineOfLastPage);
+        if (c.lines > 0) {
+            EXPECT_EQ(firstLine, c.firstLineOfLastPage);
+        }
         EXPECT_THROW(preview.page(c.pages), std::out_of_range);
     }
 }

@@ -294,8 +294,12 @@ TEST_F(PricingRunTest, AWriteStoppedAnywhereIsMendedByRunningAgain) {
         table.open(path());
         for (std::uint32_t r = 1; r <= 3; ++r) {
             EXPECT_EQ(columns(r), unchangedColumns[r - 1]) << r;
-            if (r < cutRow) EXPECT_EQ(costAndPlace(r), pricedTexts[r - 1]) << r;
-            if (r > cutRow) EXPECT_EQ(costAndPlace(r), oldTexts[r - 1]) << r;
+            if (r < cutRow) {
+                EXPECT_EQ(costAndPlace(r), pricedTexts[r - 1]) << r;
+            }
+            if (r > cutRow) {
+                EXPECT_EQ(costAndPlace(r), oldTexts[r - 1]) << r;
+            }
         }
         table.reopen(OpenMode::Writable);
         priceTable(table, referenceTariff(SystemFormats{}));
