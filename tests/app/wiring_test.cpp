@@ -7,6 +7,7 @@
 #include "app/qt_settings_store.h"
 #include "platform/codepage.h"
 #include "support/external_tool.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 
 namespace velmora {

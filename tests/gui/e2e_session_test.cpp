@@ -34,6 +34,7 @@
 #include "support/current_folder.h"
 #include "support/external_tool.h"
 #include "support/fake_settings.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 
 namespace velmora {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/external_tool.h"
+#include "support/source_paths.h"
 
 namespace velmora::test {
 namespace {

@@ -1,4 +1,5 @@
 #include "support/external_tool.h"
+#include "support/source_paths.h"
 
 #include <cstdio>
 
