@@ -65,10 +65,7 @@ for args in "count --table $dir/t.dbf --frob" "count --table $dir/t.dbf --table 
             "count --table $dir/t.dbf --filter $dir/a.ftr --filter $dir/a.ftr" \
             "count stray" "count --table" "count --append" \
             "create --table $dir/w.dbf --template $dir/a.atc --log $dir/a.log --append --append"; do
-  # shellcheck disable=SC2086
-  "$cli" $args >/dev/null 2>"$dir/err"
-  check "usage error: $args" 2 $?
-  check "usage shown: $args" yes "$(grep -q '^usage:' "$dir/err" && echo yes)"
+  check_usage "$args"
 done
 check "nothing created by a refused command" no "$([[ -e $dir/w.dbf ]] && echo yes || echo no)"
 "$cli" --help >/dev/null
@@ -117,10 +114,7 @@ for args in "update" "update --table" "update --table $dir/g.dbf --log $dir/a.lo
             "update --table $dir/g.dbf --table $dir/g.dbf" "update-from --table $dir/g.dbf" \
             "update-from --log $dir/a.log" \
             "update-from --table $dir/g.dbf --log $dir/a.log --log $dir/a.log"; do
-  # shellcheck disable=SC2086
-  "$cli" $args >/dev/null 2>"$dir/err"
-  check "usage error: $args" 2 $?
-  check "usage shown: $args" yes "$(grep -q '^usage:' "$dir/err" && echo yes)"
+  check_usage "$args"
 done
 check "a refused update-from adds nothing" 6 "$("$cli" count --table "$dir/g.dbf")"
 
@@ -162,8 +156,4 @@ import sys, dbfread
 print(sum(1 for _ in dbfread.DBF(sys.argv[1])))' "$dir/full.dbf" 2>&1)"
 check "companion file resumes at the first lost call" "$((rows * 15)) " "$(tail -n 1 "$dir/full.prm")"
 
-if ((failures)); then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all passed"
+finish

@@ -74,14 +74,7 @@ for args in "import-codes" "import-codes --file" "import-codes --file a --file b
             "import-codes --table a.dbf" "set-zones stray" "set-zones --file a --append" \
             "write-table --file a" "write-table --table t.dbf" \
             "write-table --file a --table t.dbf --append --append"; do
-  # shellcheck disable=SC2086
-  "$cli" $args >/dev/null 2>"$dir/err"
-  check "usage error: $args" 2 $?
-  check "usage shown: $args" yes "$(grep -q '^usage:' "$dir/err" && echo yes)"
+  check_usage "$args"
 done
 
-if ((failures)); then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all passed"
+finish

@@ -130,14 +130,7 @@ for args in "tariff" "tariff --table $table --table $table" "tariff --table $tab
             "export-csv --table $table" "export-csv --table $table --out a --out b" \
             "summary --table $table" "summary --table $table --by Cost" \
             "summary --table $table --by In_Num --by Place"; do
-  # shellcheck disable=SC2086
-  "$cli" $args >/dev/null 2>"$dir/err"
-  check "usage error: $args" 2 $?
-  check "usage shown: $args" yes "$(grep -q '^usage:' "$dir/err" && echo yes)"
+  check_usage "$args"
 done
 
-if ((failures)); then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all passed"
+finish
