@@ -16,26 +16,13 @@
 #include "support/current_folder.h"
 #include "support/fake_settings.h"
 #include "support/fixed_today.h"
+#include "support/reference_install.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
-#include "tariff/reference_tables.h"
 
 namespace velmora {
 namespace {
-
-void writeTable(const std::string& path, const std::vector<FieldDef>& fields,
-                const std::vector<IndexDef>& indexes,
-                const std::vector<std::vector<std::string>>& rows) {
-    Table table({}, test::fixedToday);
-    table.create(path, fields, indexes);
-    for (const auto& row : rows) {
-        table.append();
-        for (std::size_t f = 0; f < row.size(); ++f) table.setText(static_cast<int>(f), row[f]);
-        table.post();
-    }
-    table.close();
-}
 
 test::TestCall call(const char* phone, const char* dlit) {
     return {Date{2003, 3, 1}, {{"In_Num", "101"}, {"Phone_Num", phone}, {"Dlit", dlit}}};
@@ -51,13 +38,8 @@ struct Setup {
     std::unique_ptr<TForm1> window;
 
     TForm1& start() {
-        InstallFolder folder(dir.path());
-        folder.createAll();
-        dir.write("Tel_Codes/Country_Codes.txt", "8;");
-        const ReferencePaths paths = ReferencePaths::under(folder);
-        writeTable(paths.codes, phoneCodeFields(), phoneCodeIndexes(),
-                   {{"495", utf8ToCp1251("Москва"), "1"}});
-        writeTable(paths.zones, zoneFields(), zoneIndexes(), {{"1", "2,5"}});
+        InstallFolder(dir.path()).createAll();
+        test::installReference(dir, "8;", utf8ToCp1251("495;Москва;1\n"), {{"1", "2,5"}});
         Table calls({}, test::fixedToday);
         test::createCallTable(calls, dir.file("Bases/calls.dbf"),
                               {call("84951234567", "0:01:30"), call("2345678", "0:10:00")});
