@@ -2,9 +2,17 @@
 
 #include <deque>
 #include <optional>
+#include <system_error>
+#include <thread>
+
+#include "import/batch_queue.h"
 
 namespace velmora {
 namespace {
+
+// Batches in flight between the two threads: enough that neither waits for the other while
+// both are busy, few enough that the memory does not grow with the log.
+constexpr std::size_t kBatchesInFlight = 4;
 
 // Between the parser and the table: opens the table at the first row and remembers where the
 // record of each row begins until the row is written to the file, which is as far back as a
@@ -59,34 +67,169 @@ private:
     std::int64_t m_firstUnwritten = 0;
 };
 
+// The parsing side: splits the log and parses its records into batches, handing each full
+// one over for the next empty one (null: the appending side stopped). The last batch carries
+// how the parsing ended.
+struct ParseJob {
+    const File& log;
+    std::int64_t size;
+    std::int64_t startOffset;
+    RecordParser& parser;
+    char timeSeparator;
+    std::size_t maxRecordLength;
+};
+
+struct Stopped {};
+
+template <typename HandOver>
+void parseLog(ParseJob job, RowBatch* batch, HandOver handOver) {
+    std::int64_t recordStart = job.startOffset;
+    ParseEnd end;
+    try {
+        end.split = splitRecords(
+            job.log, job.size, job.startOffset,
+            [&](std::string_view record) {
+                batch->setRecord(record, recordStart);
+                job.parser.parse(record, job.timeSeparator, *batch);
+                recordStart += static_cast<std::int64_t>(record.size()) + 2;
+                if (!batch->full()) return;
+                batch->timeSeparator = job.timeSeparator;
+                batch = handOver(batch);
+                if (!batch) throw Stopped{};
+            },
+            [&](int percent) { batch->addProgress(percent, recordStart); }, job.maxRecordLength);
+    } catch (const Stopped&) {
+        return;
+    } catch (...) {
+        end.error = std::current_exception();
+        end.errorRecordStart = recordStart;
+    }
+    batch->timeSeparator = job.timeSeparator;
+    batch->end = std::move(end);
+    handOver(batch);
+}
+
+// The appending side: appends the rows of each batch in order and says when it stopped, on
+// an error or after the last batch.
+class BatchAppender {
+public:
+    BatchAppender(CallTable& table, const ImportHooks& hooks, char& timeSeparator,
+                  std::int64_t startOffset)
+        : m_recordStart(startOffset),
+          m_sink(table, hooks.openTable, m_recordStart),
+          m_onProgress(hooks.onProgress),
+          m_timeSeparator(timeSeparator) {}
+
+    /// Appends the batch; false when nothing more is to be appended.
+    bool take(const RowBatch& batch) {
+        try {
+            const auto& progress = batch.progress();
+            std::size_t p = 0;
+            for (std::size_t i = 0; i <= batch.size(); ++i) {
+                for (; p < progress.size() && progress[p].row == i; ++p) report(progress[p]);
+                if (i == batch.size()) break;
+                m_recordStart = batch.recordStart(i);
+                m_sink.append(batch.row(i));
+            }
+        } catch (...) {
+            m_end.error = std::current_exception();
+            m_end.nextOffset = m_recordStart;  // the record being handled when it failed
+            return false;
+        }
+        m_timeSeparator = batch.timeSeparator;
+        if (!batch.end) return true;
+        const ParseEnd& end = *batch.end;
+        m_end.formatErrorCaption = end.split.formatErrorCaption;
+        if (end.error) {
+            m_end.error = end.error;
+            m_end.nextOffset = end.errorRecordStart;
+        } else {
+            m_end.nextOffset = end.split.nextOffset;
+            m_parsedAll = true;
+        }
+        return false;
+    }
+
+    /// Whether every record was parsed without an error (the log may still have ended in a
+    /// format error).
+    bool parsedAll() const { return m_parsedAll; }
+
+    ImportEnd finish() {
+        if (const auto lost = m_sink.firstLost()) m_end.nextOffset = *lost;
+        m_end.rowsAdded = m_sink.rowsStored();
+        return std::move(m_end);
+    }
+
+    /// An error after the last batch: the rows it lost are found by finish().
+    void failed(std::exception_ptr error) { m_end.error = std::move(error); }
+
+private:
+    void report(const RowBatch::Progress& progress) {
+        m_recordStart = progress.recordStart;
+        if (m_onProgress) m_onProgress(progress.percent);
+    }
+
+    std::int64_t m_recordStart;
+    TrackingSink m_sink;
+    const std::function<void(int)>& m_onProgress;
+    char& m_timeSeparator;
+    ImportEnd m_end;
+    bool m_parsedAll = false;
+};
+
+// Parses on a thread of its own while this one appends, the batches between them in a
+// queue. False, with nothing done, when no thread can be had.
+bool importOnTwoThreads(const ParseJob& job, BatchAppender& appender) {
+    BatchQueue queue(kBatchesInFlight);
+    RowBatch* first = queue.takeEmpty();
+    std::thread parser;
+    try {
+        parser = std::thread([&queue, job, first] {
+            parseLog(job, first, [&queue](RowBatch* full) {
+                queue.pushFull(full);
+                return queue.takeEmpty();
+            });
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    for (;;) {
+        RowBatch* batch = queue.takeFull();
+        const bool more = appender.take(*batch);
+        queue.giveBack(batch);
+        if (!more) break;
+    }
+    queue.stop();
+    parser.join();
+    return true;
+}
+
 }  // namespace
 
 ImportEnd importLog(const File& log, std::int64_t size, std::int64_t startOffset,
                     RecordParser& parser, char& timeSeparator, CallTable& table,
                     const ImportHooks& hooks) {
-    std::int64_t recordStart = startOffset;
-    TrackingSink sink(table, hooks.openTable, recordStart);
-    ImportEnd end;
-    try {
-        const SplitOutcome split = splitRecords(
-            log, size, startOffset,
-            [&](std::string_view record) {
-                parser.parse(record, timeSeparator, sink);
-                recordStart += static_cast<std::int64_t>(record.size()) + 2;
-            },
-            hooks.onProgress ? hooks.onProgress : [](int) {}, hooks.maxRecordLength);
-        end.nextOffset = split.nextOffset;
-        end.formatErrorCaption = split.formatErrorCaption;
+    BatchAppender appender(table, hooks, timeSeparator, startOffset);
+    const ParseJob job{log, size, startOffset, parser, timeSeparator, hooks.maxRecordLength};
+    if (!importOnTwoThreads(job, appender)) {
+        // The same steps one after another: each batch is appended as soon as it is full.
+        RowBatch batch;
+        parseLog(job, &batch, [&appender](RowBatch* full) {
+            const bool more = appender.take(*full);
+            full->clear();
+            return more ? full : nullptr;
+        });
+    }
+    if (appender.parsedAll()) {
         // The rows go to the disk here, so that a write that fails now is still counted
         // against the records they came from.
-        table.flushRows();
-    } catch (...) {
-        end.error = std::current_exception();
-        end.nextOffset = recordStart;  // the record being parsed when it failed
+        try {
+            table.flushRows();
+        } catch (...) {
+            appender.failed(std::current_exception());
+        }
     }
-    if (const auto lost = sink.firstLost()) end.nextOffset = *lost;
-    end.rowsAdded = sink.rowsStored();
-    return end;
+    return appender.finish();
 }
 
 }  // namespace velmora

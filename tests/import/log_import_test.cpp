@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "import/call_table.h"
+#include "platform/error.h"
 #include "support/file_size_limit.h"
 #include "support/fixed_today.h"
 #include "support/temp_dir.h"
@@ -73,11 +77,12 @@ TEST(LogImport, WritesTheSameTableAndIndexByteForByte) {
     ImportHooks hooks;
     hooks.openTable = [&] { table.create(tablePath); };
     const File log = File::openForReading(logPath);
-    char timeSeparator = ':';
+    char timeSeparator = '.';  // the time items set their own
     const ImportEnd end = importLog(log, log.size(), 0, parser, timeSeparator, table, hooks);
     ASSERT_TRUE(end.complete());
     EXPECT_EQ(end.nextOffset, log.size());
     EXPECT_EQ(end.rowsAdded, 39920);
+    EXPECT_EQ(timeSeparator, ':');
     table.close();
     EXPECT_EQ(fingerprint(dir.read("calls.dbf")), "10020370:6688a9b65e4aff9b");
     EXPECT_EQ(fingerprint(dir.read("calls.mdx")), "1001472:e6a2bc2fc64fdf75");
@@ -115,6 +120,64 @@ TEST(LogImport, AFailedWriteEndsAtTheRecordOfTheFirstRowLost) {
     }
     EXPECT_EQ(end.nextOffset, static_cast<std::int64_t>(record * recordBytes));
     table.discard();
+}
+
+// Whatever ends an import part-way, many batches of rows into the log, the rows of the
+// records before it are all stored and the import ends exactly at its record. Progress comes
+// on the calling thread, in order.
+TEST(LogImport, EndsExactlyAtTheRecordThatStopsIt) {
+    // Date, then a number parameter at 9 read into Prop_1: "#2" is no number.
+    constexpr const char* kNumberTemplate = "0\n8\n1\n1\n/DD/MM/YY\n9\n5\n6\n0\n1\n1\n5\n0\n#\nx\n";
+    constexpr int kGood = 20000;  // several batches of rows
+    std::string good;
+    for (int i = 0; i < kGood; ++i) good += "15/03/03 " + std::to_string(i % 10) + "\r\n";
+    struct Case {
+        const char* name;
+        std::string tail;
+        bool conversionError;
+        const char* caption;
+    };
+    const std::vector<Case> cases = {
+        {"conversion error", "16/03/03 #2\r\n17/03/03 3\r\n", true, ""},
+        {"CR without LF", "16/03/03 2\rX17/03/03 3\r\n", false, "Ошибка4"},
+        {"record too long", std::string(2000, 'x') + "\r\n", false, "Ошибка2"},
+    };
+    const Template tpl = readTemplateText(kNumberTemplate);
+    const SystemFormats formats;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const File log = File::openForReading(dir.write("a.log", good + c.tail));
+        RecordParser parser(tpl, formats, 2003);
+        CallTable table(formats, test::fixedToday);
+        ImportHooks hooks;
+        hooks.openTable = [&] { table.create(dir.file("calls.dbf")); };
+        hooks.maxRecordLength = 1000;
+        std::vector<int> progress;
+        const std::thread::id caller = std::this_thread::get_id();
+        bool elsewhere = false;
+        hooks.onProgress = [&](int percent) {
+            progress.push_back(percent);
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        };
+        char timeSeparator = ':';
+        const ImportEnd end = importLog(log, log.size(), 0, parser, timeSeparator, table, hooks);
+        EXPECT_EQ(end.rowsAdded, kGood);
+        EXPECT_EQ(table.recordCount(), kGood);
+        EXPECT_EQ(end.nextOffset, static_cast<std::int64_t>(good.size()));
+        EXPECT_EQ(end.formatErrorCaption, c.caption);
+        if (c.conversionError) {
+            ASSERT_TRUE(end.error);
+            EXPECT_THROW(std::rethrow_exception(end.error), ConversionError);
+        } else {
+            EXPECT_FALSE(end.error);
+        }
+        EXPECT_FALSE(elsewhere);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_GE(progress.back(), 90);
+        table.discard();
+    }
 }
 
 }  // namespace

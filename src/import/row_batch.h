@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "import/call_row.h"
+#include "import/record_splitter.h"
+#include "platform/date_time.h"
+
+namespace velmora {
+
+/// How the parsing of a log ended, carried by the last batch of its rows.
+struct ParseEnd {
+    SplitOutcome split;
+    /// What ended the parsing early (a conversion error, a failed read), empty otherwise.
+    std::exception_ptr error;
+    /// Where the record being parsed when `error` came begins.
+    std::int64_t errorRecordStart = 0;
+};
+
+/// Parsed call rows with copies of their texts, as the thread that parses a log hands them
+/// to the one that appends them: each row with where its record begins, and the progress
+/// reached before it.
+class RowBatch final : public CallRowSink {
+public:
+    /// Rows, and bytes of their texts, a batch takes before it is handed on.
+    static constexpr std::size_t kCapacity = 4096;
+    static constexpr std::size_t kTextCapacity = 1 << 20;
+
+    RowBatch();
+
+    /// Empties the batch, keeping its memory.
+    void clear();
+    /// The record the rows appended from now on come from, and where it begins in the log;
+    /// `record` stays valid until the next call.
+    void setRecord(std::string_view record, std::int64_t offset) {
+        m_record = record;
+        m_recordStart = offset;
+    }
+    /// Copies the row: the record once, and the texts that do not lie in it.
+    void append(const CallRow& row) override;
+    /// Progress in percent, reached before the next row, as the log was split up to the
+    /// record beginning at `recordStart`.
+    void addProgress(int percent, std::int64_t recordStart) {
+        m_progress.push_back({m_rows.size(), percent, recordStart});
+    }
+    bool full() const { return m_rows.size() >= kCapacity || m_text.size() >= kTextCapacity; }
+
+    std::size_t size() const { return m_rows.size(); }
+    /// Row `i`; its texts point into the batch.
+    CallRow row(std::size_t i) const;
+    std::int64_t recordStart(std::size_t i) const { return m_rows[i].recordStart; }
+    /// A progress value reached before row `row` (size() when after the last row).
+    struct Progress {
+        std::size_t row;
+        int percent;
+        std::int64_t recordStart;
+    };
+    /// The progress values in the order they came.
+    const std::vector<Progress>& progress() const { return m_progress; }
+
+    /// The time separator as parsing left it after the batch's last record.
+    char timeSeparator = ':';
+    /// Set on the last batch of a log.
+    std::optional<ParseEnd> end;
+
+private:
+    struct Row {
+        std::int64_t recordStart;
+        std::optional<Date> date;
+        /// Each column's text as (offset in m_text, length).
+        std::array<std::pair<std::uint32_t, std::uint32_t>, callColumnCount> texts;
+    };
+
+    std::vector<Row> m_rows;
+    std::string m_text;
+    std::vector<Progress> m_progress;
+    std::string_view m_record;
+    std::int64_t m_recordStart = 0;
+};
+
+}  // namespace velmora
