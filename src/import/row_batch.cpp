@@ -1,45 +1,68 @@
 #include "import/row_batch.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace velmora {
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 << 10;
+
+// Whether `text` lies inside `within`.
+bool liesIn(std::string_view text, std::string_view within) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto from = reinterpret_cast<std::uintptr_t>(within.data());
+    return begin >= from && begin + text.size() <= from + within.size();
+}
+
+}  // namespace
 
 RowBatch::RowBatch() { m_rows.reserve(kCapacity); }
 
+RowBatch::~RowBatch() = default;
+
 void RowBatch::clear() {
     m_rows.clear();
-    m_text.clear();
+    m_chunk = 0;
+    m_used = 0;
+    m_textBytes = 0;
     m_progress.clear();
+    m_recordCopy = {};
     end.reset();
 }
 
-void RowBatch::append(const CallRow& row) {
-    Row& r = m_rows.emplace_back();
-    r.recordStart = m_recordStart;
-    r.date = row.date;
-    // Most texts are pieces of the record: one copy of it serves them all.
-    const auto recordAt = static_cast<std::uint32_t>(m_text.size());
-    m_text.append(m_record);
-    const auto recordBegin = reinterpret_cast<std::uintptr_t>(m_record.data());
-    const std::uintptr_t recordEnd = recordBegin + m_record.size();
-    for (std::size_t c = 0; c < callColumnCount; ++c) {
-        const std::string_view text = row.texts[c];
-        const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-        const auto length = static_cast<std::uint32_t>(text.size());
-        if (begin >= recordBegin && begin + text.size() <= recordEnd) {
-            r.texts[c] = {recordAt + static_cast<std::uint32_t>(begin - recordBegin), length};
-        } else {
-            r.texts[c] = {static_cast<std::uint32_t>(m_text.size()), length};
-            m_text.append(text);
+std::string_view RowBatch::copy(std::string_view text) {
+    if (text.empty()) return {};
+    m_textBytes += text.size();
+    if (m_chunks.empty() || m_used + text.size() > m_chunks[m_chunk].size) {
+        if (!m_chunks.empty()) ++m_chunk;
+        m_used = 0;
+        if (m_chunk == m_chunks.size()) m_chunks.emplace_back();
+        Chunk& chunk = m_chunks[m_chunk];
+        if (chunk.size < text.size()) {
+            const std::size_t size = std::max(kChunkBytes, text.size());
+            chunk = {std::make_unique_for_overwrite<char[]>(size), size};
         }
     }
+    char* at = m_chunks[m_chunk].bytes.get() + m_used;
+    std::memcpy(at, text.data(), text.size());
+    m_used += text.size();
+    return {at, text.size()};
 }
 
-CallRow RowBatch::row(std::size_t i) const {
-    const Row& r = m_rows[i];
-    CallRow row;
-    row.date = r.date;
-    for (std::size_t c = 0; c < callColumnCount; ++c)
-        row.texts[c] = std::string_view(m_text).substr(r.texts[c].first, r.texts[c].second);
-    return row;
+void RowBatch::append(const CallRow& row) {
+    // Most texts are pieces of the record: one copy of it serves them all.
+    if (m_recordCopy.data() == nullptr) m_recordCopy = copy(m_record);
+    Row& r = m_rows.emplace_back(Row{m_recordStart, row});
+    for (std::string_view& text : r.row.texts) {
+        if (text.empty()) {
+            text = {};
+        } else if (liesIn(text, m_record)) {
+            text = {m_recordCopy.data() + (text.data() - m_record.data()), text.size()};
+        } else {
+            text = copy(text);
+        }
+    }
 }
 
 }  // namespace velmora

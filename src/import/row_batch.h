@@ -1,18 +1,15 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "import/call_row.h"
 #include "import/record_splitter.h"
-#include "platform/date_time.h"
 
 namespace velmora {
 
@@ -35,6 +32,7 @@ public:
     static constexpr std::size_t kTextCapacity = 1 << 20;
 
     RowBatch();
+    ~RowBatch() override;
 
     /// Empties the batch, keeping its memory.
     void clear();
@@ -43,6 +41,7 @@ public:
     void setRecord(std::string_view record, std::int64_t offset) {
         m_record = record;
         m_recordStart = offset;
+        m_recordCopy = {};
     }
     /// Copies the row: the record once, and the texts that do not lie in it.
     void append(const CallRow& row) override;
@@ -51,11 +50,11 @@ public:
     void addProgress(int percent, std::int64_t recordStart) {
         m_progress.push_back({m_rows.size(), percent, recordStart});
     }
-    bool full() const { return m_rows.size() >= kCapacity || m_text.size() >= kTextCapacity; }
+    bool full() const { return m_rows.size() >= kCapacity || m_textBytes >= kTextCapacity; }
 
     std::size_t size() const { return m_rows.size(); }
     /// Row `i`; its texts point into the batch.
-    CallRow row(std::size_t i) const;
+    const CallRow& row(std::size_t i) const { return m_rows[i].row; }
     std::int64_t recordStart(std::size_t i) const { return m_rows[i].recordStart; }
     /// A progress value reached before row `row` (size() when after the last row).
     struct Progress {
@@ -74,15 +73,24 @@ public:
 private:
     struct Row {
         std::int64_t recordStart;
-        std::optional<Date> date;
-        /// Each column's text as (offset in m_text, length).
-        std::array<std::pair<std::uint32_t, std::uint32_t>, callColumnCount> texts;
+        CallRow row;
+    };
+    // Texts are copied into chunks that never move, so the rows' views stay valid.
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
     };
 
+    std::string_view copy(std::string_view text);
+
     std::vector<Row> m_rows;
-    std::string m_text;
+    std::vector<Chunk> m_chunks;
+    std::size_t m_chunk = 0;  ///< the chunk being filled
+    std::size_t m_used = 0;   ///< its bytes taken
+    std::size_t m_textBytes = 0;
     std::vector<Progress> m_progress;
     std::string_view m_record;
+    std::string_view m_recordCopy;
     std::int64_t m_recordStart = 0;
 };
 
