@@ -253,9 +253,9 @@ std::uint32_t MdxIndex::highestOf(const Tag& t) const {
     return std::max(fromFile, t.appended ? t.appended->highest() : 0u);
 }
 
-// Every entry of a tag held in the file and in runs, in key order.
-void MdxIndex::forEachEntry(
-    Tag& t, const std::function<void(std::string_view, std::uint32_t)>& onEntry) const {
+// Every entry of a tag held in the file and in runs, in key order, a key and its records at a
+// time.
+void MdxIndex::forEachGroup(Tag& t, const mdx::GroupFn& onGroup) const {
     std::unique_ptr<mdx::TreeEntries> fileEntries;
     std::vector<mdx::EntrySource*> sources;
     if (t.fromFile) {
@@ -265,10 +265,7 @@ void MdxIndex::forEachEntry(
     if (t.appended) {
         for (mdx::EntrySource* s : t.appended->sources()) sources.push_back(s);
     }
-    mdx::mergeEntries(sources, static_cast<std::size_t>(t.stored.def.keyLength),
-                      [&](std::string_view key, std::span<const std::uint32_t> records) {
-                          for (const std::uint32_t r : records) onEntry(key, r);
-                      });
+    mdx::mergeEntries(sources, static_cast<std::size_t>(t.stored.def.keyLength), onGroup);
 }
 
 MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
@@ -278,18 +275,20 @@ MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
     // Entries read from the file are checked against the table; those appended since came
     // from it.
     const bool fileOnly = !t.checked && t.fromFile;
-    forEachEntry(t, [&](std::string_view key, std::uint32_t recno) {
-        if (fileOnly && recno > m_recordCount) recordPastTable(t, recno);
-        bool added = false;
-        try {
-            added = keys->insert(key, recno);
-        } catch (const EngineError& e) {  // the same record twice, an absurd number
-            throw EngineError("Индекс " + m_path + " повреждён: " + e.what());
-        }
-        if (!added) {
-            throw EngineError("Индекс " + m_path + " повреждён: ключ записи " +
-                              std::to_string(recno) + " повторяется в уникальном теге " +
-                              t.stored.def.name);
+    forEachGroup(t, [&](std::string_view key, std::span<const std::uint32_t> records) {
+        for (const std::uint32_t recno : records) {
+            if (fileOnly && recno > m_recordCount) recordPastTable(t, recno);
+            bool added = false;
+            try {
+                added = keys->insert(key, recno);
+            } catch (const EngineError& e) {  // the same record twice, an absurd number
+                throw EngineError("Индекс " + m_path + " повреждён: " + e.what());
+            }
+            if (!added) {
+                throw EngineError("Индекс " + m_path + " повреждён: ключ записи " +
+                                  std::to_string(recno) + " повторяется в уникальном теге " +
+                                  t.stored.def.name);
+            }
         }
     });
     t.keys = std::move(keys);
@@ -416,8 +415,8 @@ std::vector<std::pair<std::string, std::uint32_t>> MdxIndex::walk(std::size_t ta
             entries.emplace_back(std::string(keys.keyOf(recno)), recno);
         return entries;
     }
-    forEachEntry(t, [&](std::string_view key, std::uint32_t recno) {
-        entries.emplace_back(std::string(key), recno);
+    forEachGroup(t, [&](std::string_view key, std::span<const std::uint32_t> records) {
+        for (const std::uint32_t recno : records) entries.emplace_back(std::string(key), recno);
     });
     return entries;
 }
@@ -443,9 +442,9 @@ void MdxIndex::flush() {
         outputs[i].entries =
             (t.fromFile ? t.fileEntries : 0) + (t.appended ? t.appended->size() : 0);
         outputs[i].fill = [this, &t, &top = highest[i]](mdx::TreeWriter& tree) {
-            forEachEntry(t, [&](std::string_view key, std::uint32_t recno) {
-                tree.add(key, recno);
-                top = std::max(top, recno);
+            forEachGroup(t, [&](std::string_view key, std::span<const std::uint32_t> records) {
+                tree.addGroup(key, records);
+                if (!records.empty()) top = std::max(top, records.back());
             });
         };
     }

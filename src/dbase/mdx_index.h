@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -116,8 +117,9 @@ private:
     [[noreturn]] void recordPastTable(const Tag& t, std::uint32_t recno) const;
     void countFileEntries(Tag& t) const;
     std::uint32_t highestOf(const Tag& t) const;
-    void forEachEntry(Tag& t,
-                      const std::function<void(std::string_view, std::uint32_t)>& onEntry) const;
+    void forEachGroup(
+        Tag& t,
+        const std::function<void(std::string_view, std::span<const std::uint32_t>)>& onGroup) const;
     std::string_view normalized(std::size_t tag, std::string_view key, std::string& buffer) const;
     void reset();
 

@@ -1,7 +1,9 @@
 #include "dbase/mdx_memory_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace velmora::mdx {
 namespace {
@@ -24,12 +26,39 @@ std::uint64_t hashKey(const char* p, std::size_t n) {
     return h ^ (h >> 29);
 }
 
+// A distinct key and the number that orders it among the others by its first eight bytes.
+struct Ranked {
+    std::uint64_t prefix;
+    std::uint32_t id;
+};
+
 // The first eight bytes of a key as a number that orders as the bytes do.
 std::uint64_t prefixOf(const char* key, std::size_t length) {
     std::uint64_t p = 0;
     for (std::size_t i = 0; i < 8; ++i)
         p = p << 8 | (i < length ? static_cast<std::uint8_t>(key[i]) : 0u);
     return p;
+}
+
+// Sorts by prefix: a few keys by comparing, many a byte at a time from the last, skipping the
+// bytes every key shares.
+void sortByPrefix(std::vector<Ranked>& ranked) {
+    constexpr std::size_t kRadixFrom = 4096;
+    if (ranked.size() < kRadixFrom) {
+        std::sort(ranked.begin(), ranked.end(),
+                  [](const Ranked& a, const Ranked& b) { return a.prefix < b.prefix; });
+        return;
+    }
+    std::vector<Ranked> other(ranked.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 256> at{};
+        for (const Ranked& r : ranked) ++at[r.prefix >> shift & 0xFF];
+        if (at[ranked.front().prefix >> shift & 0xFF] == ranked.size()) continue;
+        std::size_t start = 0;
+        for (std::size_t& n : at) start += std::exchange(n, start);
+        for (const Ranked& r : ranked) other[at[r.prefix >> shift & 0xFF]++] = r;
+        ranked.swap(other);
+    }
 }
 
 }  // namespace
@@ -43,8 +72,9 @@ void MemoryRun::reserve(std::size_t entries) {
 
 std::size_t MemoryRun::bytes() const {
     // Entries: key number and record, and the record again in the sorted copy. Keys: the key,
-    // its count, two slots, and while sorting its place, its prefix and its next record.
-    return m_records.size() * 12 + m_counts.size() * (m_keyLength + 44);
+    // its count, two slots, and while sorting its place, its prefix (twice, for many keys) and
+    // its next record.
+    return m_records.size() * 12 + m_counts.size() * (m_keyLength + 60);
 }
 
 void MemoryRun::add(std::string_view key, std::uint32_t recno) {
@@ -111,20 +141,26 @@ void MemoryRun::clear() {
 
 EntrySource& MemoryRun::sorted() {
     // The distinct keys in order, mostly told apart by their first eight bytes.
-    struct Ranked {
-        std::uint64_t prefix;
-        std::uint32_t id;
-    };
     std::vector<Ranked> ranked;
     ranked.reserve(m_counts.size());
     for (std::uint32_t id = 0; id < m_counts.size(); ++id)
         ranked.push_back({prefixOf(m_keys.data() + id * m_keyLength, m_keyLength), id});
+    sortByPrefix(ranked);
+    // Keys that share their first eight bytes are ordered by the rest.
     const std::size_t rest = m_keyLength > 8 ? m_keyLength - 8 : 0;
-    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        return std::memcmp(m_keys.data() + a.id * m_keyLength + 8,
-                           m_keys.data() + b.id * m_keyLength + 8, rest) < 0;
-    });
+    if (rest > 0) {
+        const auto restOf = [&](const Ranked& r) { return m_keys.data() + r.id * m_keyLength + 8; };
+        for (auto run = ranked.begin(); run != ranked.end();) {
+            const auto end = std::find_if(run + 1, ranked.end(),
+                                          [&](const Ranked& r) { return r.prefix != run->prefix; });
+            if (end - run > 1) {
+                std::sort(run, end, [&](const Ranked& a, const Ranked& b) {
+                    return std::memcmp(restOf(a), restOf(b), rest) < 0;
+                });
+            }
+            run = end;
+        }
+    }
     m_order.resize(ranked.size());
     for (std::size_t r = 0; r < ranked.size(); ++r) m_order[r] = ranked[r].id;
     ranked = {};

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +28,18 @@ public:
     /// A tree of `entries` keys of `keyLength` bytes whose first node goes at `firstPage` of
     /// `out`, which must outlive the writer.
     TreeWriter(ReplacementFile& out, std::uint32_t firstPage, int keyLength, std::uint64_t entries);
+    ~TreeWriter();
+    TreeWriter(const TreeWriter&) = delete;
+    TreeWriter& operator=(const TreeWriter&) = delete;
 
     /// Pages the tree takes.
     std::uint32_t pages() const;
     /// Adds the next entry in key order (equal keys by record number).
     void add(std::string_view key, std::uint32_t recno);
-    /// Writes the nodes still held, after the last entry; returns the root's page.
+    /// Adds the next entries in key order: `key` for each of `records`, ascending.
+    void addGroup(std::string_view key, std::span<const std::uint32_t> records);
+    /// Writes the nodes still held, after the last entry; returns the root's page. Throws
+    /// EngineError when fewer entries came than the tree was made for.
     std::uint32_t finish();
 
 private:
@@ -42,20 +50,22 @@ private:
         std::uint64_t node = 0;    ///< the node being filled
         std::uint64_t filled = 0;  ///< its entries so far
         std::uint64_t size = 0;    ///< the entries it takes
-        std::vector<char> batch;   ///< full nodes not yet written, from node batchFirst on
+        /// Full nodes not yet written, from node batchFirst on, then the node being filled.
+        std::unique_ptr<char[]> batch;
+        std::size_t batchCapacity = 0;  ///< in nodes
+        std::size_t batchNodes = 0;     ///< full ones
         std::uint64_t batchFirst = 0;
     };
 
-    void put(std::size_t level, std::uint32_t value, std::string_view key);
+    void fill(std::size_t level, std::string_view key, std::span<const std::uint32_t> values);
     void completeNodes(std::size_t level);
     void writeBatch(Level& level);
+    [[noreturn]] void countMismatch() const;
 
     ReplacementFile& m_out;
     std::size_t m_keyLength;
     std::size_t m_item;
-    std::size_t m_perBlock;
     std::vector<Level> m_levels;
-    std::string m_lastKey;
 };
 
 }  // namespace velmora::mdx

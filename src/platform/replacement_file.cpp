@@ -41,6 +41,10 @@ void ReplacementFile::writeAt(const char* data, std::size_t size, std::uint64_t 
     if (m_file.writeAt(data, size, offset) != size) fail(m_file.errorText());
 }
 
+void ReplacementFile::startWriteback(std::uint64_t offset, std::uint64_t size) {
+    if (!m_done) m_file.startWriteback(offset, size);
+}
+
 void ReplacementFile::commit() {
     if (m_done) throw Error("Не удалось записать файл " + m_path);
     if (!m_file.sync() || !m_file.close()) fail(m_file.errorText());

@@ -25,6 +25,9 @@ public:
     const std::string& path() const { return m_path; }
     /// Writes `size` bytes at `offset` of the new file. Throws Error naming `path`.
     void writeAt(const char* data, std::size_t size, std::uint64_t offset);
+    /// Asks the disk to start writing `size` bytes at `offset`, written already, so that
+    /// commit() has less to wait for. commit() still syncs the whole file.
+    void startWriteback(std::uint64_t offset, std::uint64_t size);
     /// Puts the new file in place of `path`. Throws Error naming `path`.
     void commit();
 
