@@ -65,6 +65,10 @@ private:
     /// Open addressing over the key numbers: the upper half of the key's hash, and its
     /// number + 1 below it; 0 for a free slot.
     std::vector<std::uint64_t> m_slots;
+    /// A hash shifted right by this many bits is the first slot it tries.
+    int m_slotShift = 64;
+    /// The key of the last entry added, UINT32_MAX before the first.
+    std::uint32_t m_lastId = UINT32_MAX;
     /// Per entry, its key's number and its record.
     std::vector<std::uint32_t> m_ids;
     std::vector<std::uint32_t> m_records;

@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@
 #include "dbase/field_def.h"
 #include "dbase/index_def.h"
 #include "dbase/row_list.h"
+#include "dbase/row_plan.h"
 #include "platform/date_time.h"
 #include "platform/system_formats.h"
 
@@ -211,6 +213,13 @@ public:
     bool post();
     /// Drops the row being appended or edited.
     void cancel();
+    /// The plan of a run of appendRow() calls that fill `textFields` from texts and
+    /// `dateFields` from dates (no field twice); valid until the table is closed.
+    RowPlan rowPlan(std::span<const int> textFields, std::span<const int> dateFields) const;
+    /// Appends a row in one step, with the outcome of append(), setDate() of each date,
+    /// setTexts() and post(), but writing each byte once: for a long run of appends.
+    bool appendRow(const RowPlan& plan, std::span<const std::string_view> texts,
+                   std::span<const std::optional<Date>> dates);
     /// Marks a record deleted: it stays in the file but no longer shows.
     void deleteRecord(std::uint32_t record);
     /// Cuts the table back to its first `count` records, dropping those after them from the
@@ -240,6 +249,8 @@ private:
     void requireEditing() const;
     void requireRecord(std::uint32_t record) const;
     void requireField(int field) const;
+    char* startAppend(bool blank);
+    bool postAppend();
     void loadIndexTags();
     void removeLeftovers();
     bool hasIndexes(const std::vector<IndexDef>& indexes) const;
