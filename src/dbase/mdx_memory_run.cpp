@@ -90,9 +90,7 @@ std::uint32_t MemoryRun::idOf(std::string_view key) {
         const std::uint64_t slot = m_slots[s];
         if (slot == 0) {
             const auto id = static_cast<std::uint32_t>(m_counts.size());
-            const std::size_t at = m_keys.size();
-            m_keys.resize(at + m_keyLength);
-            std::memcpy(m_keys.data() + at, key.data(), m_keyLength);
+            m_keys.append(key.data(), m_keyLength);
             m_counts.push_back(1);
             m_slots[s] = tag | (id + 1);
             if (m_counts.size() * 2 > m_slots.size()) grow();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,7 +60,7 @@ private:
 
     std::size_t m_keyLength;
     /// The distinct keys one after another, by number.
-    std::vector<char> m_keys;
+    std::string m_keys;
     /// Entries with each key.
     std::vector<std::uint32_t> m_counts;
     /// Open addressing over the key numbers: the upper half of the key's hash, and its

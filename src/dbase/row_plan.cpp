@@ -8,8 +8,9 @@
 namespace velmora {
 namespace {
 
-// Fields are a few dozen bytes: they are written a word at a time, the last word overlapping
-// the one before, rather than by a library call of a length known only at run time.
+// Fields are a few dozen bytes: they are written eight bytes at a time, the last words
+// overlapping the ones before, in straight lines rather than loops, which the compiler would
+// turn back into library calls of a length known only at run time.
 
 std::uint64_t load(const char* p) {
     std::uint64_t w;
@@ -19,21 +20,38 @@ std::uint64_t load(const char* p) {
 
 void store(char* p, std::uint64_t w) { std::memcpy(p, &w, 8); }
 
+// Calls `put` with the offsets of words covering `n` bytes, 8 <= n <= 64.
+template <typename Put>
+void words(std::size_t n, Put put) {
+    if (n > 32) {
+        put(0), put(8), put(16), put(24);
+        put(n - 32), put(n - 24), put(n - 16), put(n - 8);
+    } else if (n > 16) {
+        put(0), put(8), put(n - 16), put(n - 8);
+    } else {
+        put(0), put(n - 8);
+    }
+}
+
+constexpr std::size_t kLongest = 64;
+
 void blank(char* out, std::size_t n) {
     constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-    if (n < 8) {
+    if (n > kLongest) {
+        std::memset(out, ' ', n);
+    } else if (n >= 8) {
+        words(n, [out](std::size_t at) { store(out + at, kBlanks); });
+    } else {
         for (std::size_t i = 0; i < n; ++i) out[i] = ' ';
-        return;
     }
-    for (std::size_t i = 0; i + 8 < n; i += 8) store(out + i, kBlanks);
-    store(out + n - 8, kBlanks);
 }
 
 // Reads only the `n` bytes of `in`: a text may end at the end of its buffer.
 void copy(char* out, const char* in, std::size_t n) {
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8) store(out + i, load(in + i));
-        store(out + n - 8, load(in + n - 8));
+    if (n > kLongest) {
+        std::memcpy(out, in, n);
+    } else if (n >= 8) {
+        words(n, [out, in](std::size_t at) { store(out + at, load(in + at)); });
     } else if (n >= 4) {
         std::uint32_t head, tail;
         std::memcpy(&head, in, 4);
