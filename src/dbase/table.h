@@ -10,6 +10,8 @@
 //   calls.setDate(calls.field("Date"), Date{2003, 3, 1});
 //   calls.setText(calls.field("In_Num"), "101");            // cut to the field's width
 //   calls.post();                                           // false: a unique tag refused it
+//   RowPlan plan = calls.rowPlan(textFields, dateFields);   // a long run of appends:
+//   calls.appendRow(plan, texts, dates);                    // the same row in one step
 //   calls.reopen(OpenMode::ReadOnly);                       // "back to reading"
 //
 //   calls.setFilter("(Date>='01.03.2003')and(Date<='31.03.2003')");  // EngineError if bad
