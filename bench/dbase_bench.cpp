@@ -1,10 +1,12 @@
 // The dBASE engine on a million calls: appending them to a call table (with its index "Ind"),
-// opening and counting the table, and filtering it with the expression the filter bar builds
-// (a date range, a list of extensions, a range of trunk lines) plus the per-row weekday test.
-// The same filter runs as a query over the same rows in an in-memory SQLite database, for
+// field by field and as the import appends its parsed rows (few extensions, and a million
+// distinct ones), opening and counting the table, and filtering it with the expression the filter
+// bar builds (a date range, a list of extensions, a range of trunk lines) plus the per-row weekday
+// test. The same filter runs as a query over the same rows in an in-memory SQLite database, for
 // scale. A timing driver rather than Google Benchmark: each step runs on the file the step
 // before left, and the figures are printed with their goals.
 #include <sqlite3.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbase/table.h"
@@ -149,14 +152,99 @@ void report(const char* what, double ms, const char* goal) {
     std::printf("%-58s %9.1f ms   %s\n", what, ms, goal);
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct AppendTimes {
+    double wallMs = 1e300;
+    /// The appending thread's own processor time: the writes of full blocks, which run on a
+    /// thread of their own, and any wait for them, are left out.
+    double cpuMs = 1e300;
+};
+
+// The import's own append: whole parsed rows through CallTable::append, timed up to the close
+// (which writes the last block and the index, as the figures above show), best of three.
+// With `distinctKeys` every row has an extension of its own, so that each index entry adds a
+// key.
+AppendTimes appendCallRows(const Calls& calls, const std::string& path, bool distinctKeys) {
+    // The rows are made beforehand, so that the loop times the append alone: a few thousand
+    // calls taken over and over (their texts lie in the pools), the dates in order through
+    // the year as a log has them.
+    constexpr std::uint32_t kPool = 4096;
+    std::vector<CallRow> pool;
+    calls.forEach([&](const Date&, const std::string& t, const std::string& dl,
+                      const std::string& ext, const std::string& line, const std::string& number) {
+        if (pool.size() == kPool) return;
+        CallRow& row = pool.emplace_back();
+        const auto set = [&row](CallColumn c, std::string_view text) {
+            row.texts[static_cast<std::size_t>(c)] = text;
+        };
+        set(CallColumn::Time, t);
+        set(CallColumn::Dlit, dl);
+        set(CallColumn::In_Num, ext);
+        set(CallColumn::Ext_Line, line);
+        set(CallColumn::Phone_Num, number);
+        set(CallColumn::Bill_Code, "000001");
+        set(CallColumn::Place, "Office 1");
+    });
+    std::vector<std::string> keys;
+    if (distinctKeys) {
+        keys.reserve(kCalls);
+        for (std::uint32_t i = 0; i < kCalls; ++i)
+            keys.push_back(std::to_string(10'000'000 + (i * 7919u) % 90'000'000u));
+    }
+    AppendTimes best;
+    for (int run = 0; run < 3; ++run) {
+        CallTable table({}, &today);
+        table.create(path);
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = threadCpuMs();
+        for (std::uint32_t i = 0; i < kCalls; ++i) {
+            CallRow& row = pool[i % kPool];
+            const int day = static_cast<int>(i / (kCalls / 336 + 1));
+            row.date = Date{2003, 1 + day / 28, 1 + day % 28};
+            if (distinctKeys) row.texts[static_cast<std::size_t>(CallColumn::In_Num)] = keys[i];
+            table.append(row);
+        }
+        best.cpuMs = std::min(best.cpuMs, threadCpuMs() - cpuStart);
+        best.wallMs = std::min(best.wallMs, msSince(start));
+        table.close();
+    }
+    return best;
+}
+
 }  // namespace
 
-int main() {
+void reportCallRows(const Calls& calls, const std::filesystem::path& dir) {
+    const std::string path = (dir / "rows.dbf").string();
+    for (const bool distinct : {false, true}) {
+        const AppendTimes t = appendCallRows(calls, path, distinct);
+        report(distinct ? "CallTable::append of parsed rows, every extension new"
+                        : "CallTable::append of parsed rows, 60 extensions",
+               t.wallMs, "");
+        std::printf("%-58s %9.1f ns/row\n", "  the appending thread's processor time",
+                    t.cpuMs * 1e6 / kCalls);
+    }
+    std::printf("\n");
+    std::filesystem::remove(path);
+    std::filesystem::remove(dir / "rows.mdx");
+}
+
+// `dbase_bench rows` times only the appends of parsed rows, for a profile of that path.
+int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "velmora-dbase-bench";
     fs::create_directories(dir);
     const std::string path = (dir / "calls.dbf").string();
     const Calls calls;
+    if (argc > 1 && std::string_view(argv[1]) == "rows") {
+        reportCallRows(calls, dir);
+        fs::remove_all(dir);
+        return 0;
+    }
 
     // 1. Append a million calls; the close writes the last block, the count and the index.
     // Twice: on a virtual machine the first 250 MB a run writes after a pause cost several
@@ -196,6 +284,7 @@ int main() {
                     kCalls / appended / 1000.0);
     }
     std::printf("\n");
+    reportCallRows(calls, dir);
 
     // 2. Open and count (the page cache holds the file, as it does after an import).
     double openMs = 0, countMs = 0;

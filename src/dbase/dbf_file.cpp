@@ -217,6 +217,12 @@ void DbfFile::append(const char* bytes) {
 }
 
 char* DbfFile::newRecord() {
+    char* bytes = startRecord();
+    std::memset(bytes, dbf::kLive, m_header.recordLength);
+    return bytes;
+}
+
+char* DbfFile::startRecord() {
     requireWritable();
     m_recordOpen = false;
     const std::size_t length = m_header.recordLength;
@@ -225,10 +231,8 @@ char* DbfFile::newRecord() {
         m_pending.resize(std::max<std::size_t>(kAppendBlockBytes / length, 1) * length + 1);
     }
     if ((m_pendingCount + 1) * length >= m_pending.size()) sendPending();
-    char* bytes = m_pending.data() + m_pendingCount * length;
-    std::memset(bytes, dbf::kLive, length);
     m_recordOpen = true;
-    return bytes;
+    return m_pending.data() + m_pendingCount * length;
 }
 
 void DbfFile::commitRecord() {

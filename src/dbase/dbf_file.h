@@ -103,6 +103,8 @@ public:
     /// Starts a record after the last one, in place in the block of appends, and returns its
     /// bytes (header().recordLength, all blanks) to be filled; a full block is written first.
     char* newRecord();
+    /// As newRecord(), but the bytes are left as they are, for a caller that writes every one.
+    char* startRecord();
     /// The bytes of the record newRecord() started (they move when the block is written out
     /// meanwhile, so ask again after a flush).
     char* openRecord() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -10,20 +11,37 @@ namespace {
 
 constexpr std::size_t kFirstSlots = 1024;
 
+std::uint64_t word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Keys are read a word at a time, the last word overlapping the one before when the length is
+// not a multiple of eight, so that no copy of a length known only at run time is needed.
 std::uint64_t hashKey(const char* p, std::size_t n) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
+    const auto mix = [&h](std::uint64_t w) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
-    }
-    if (n > 0) {
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) mix(word(p + i));
+        mix(word(p + n - 8));
+    } else {
         std::uint64_t w = 0;
-        std::memcpy(&w, p, n);
-        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        for (std::size_t i = 0; i < n; ++i) w = w << 8 | static_cast<std::uint8_t>(p[i]);
+        mix(w);
     }
-    return h ^ (h >> 29);
+    // The slots are chosen by the upper bits, which a last multiplication mixes best.
+    return h * 0xC4CEB9FE1A85EC53ull;
+}
+
+bool sameKey(const char* a, const char* b, std::size_t n) {
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i + 8 < n; i += 8) differ |= word(a + i) ^ word(b + i);
+    return (differ | (word(a + n - 8) ^ word(b + n - 8))) == 0;
 }
 
 // A distinct key and the number that orders it among the others by its first eight bytes.
@@ -83,41 +101,52 @@ void MemoryRun::add(std::string_view key, std::uint32_t recno) {
 }
 
 std::uint32_t MemoryRun::idOf(std::string_view key) {
-    if (m_slots.empty()) m_slots.assign(kFirstSlots, 0);
+    // Calls from one extension often follow one another.
+    if (m_lastId < m_counts.size() &&
+        sameKey(m_keys.data() + std::size_t{m_lastId} * m_keyLength, key.data(), m_keyLength)) {
+        ++m_counts[m_lastId];
+        return m_lastId;
+    }
+    if (m_slots.empty()) {
+        m_slots.assign(kFirstSlots, 0);
+        m_slotShift = 64 - std::countr_zero(kFirstSlots);
+    }
     const std::size_t mask = m_slots.size() - 1;
-    const std::uint64_t hash = hashKey(key.data(), m_keyLength);
     // A slot keeps the upper half of its key's hash beside the key's number, so that a probe
-    // of another key rarely needs to read the key itself.
-    const std::uint64_t tag = hash & ~std::uint64_t{0xFFFFFFFF};
-    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+    // of another key rarely needs to read the key itself, and the table grows without reading
+    // the keys again: the upper bits of the hash choose the first slot tried.
+    const std::uint64_t tag = hashKey(key.data(), m_keyLength) & ~std::uint64_t{0xFFFFFFFF};
+    for (std::size_t s = tag >> m_slotShift;; s = (s + 1) & mask) {
         const std::uint64_t slot = m_slots[s];
         if (slot == 0) {
             const auto id = static_cast<std::uint32_t>(m_counts.size());
-            m_keys.insert(m_keys.end(), key.data(), key.data() + m_keyLength);
+            m_keys.append(key.data(), m_keyLength);
             m_counts.push_back(1);
             m_slots[s] = tag | (id + 1);
             if (m_counts.size() * 2 > m_slots.size()) grow();
+            m_lastId = id;
             return id;
         }
         if ((slot & ~std::uint64_t{0xFFFFFFFF}) != tag) continue;
         const auto id = static_cast<std::uint32_t>(slot) - 1;
-        if (std::memcmp(m_keys.data() + std::size_t{id} * m_keyLength, key.data(), m_keyLength) ==
-            0) {
+        if (sameKey(m_keys.data() + std::size_t{id} * m_keyLength, key.data(), m_keyLength)) {
             ++m_counts[id];
+            m_lastId = id;
             return id;
         }
     }
 }
 
 void MemoryRun::grow() {
-    m_slots.assign(m_slots.size() * 2, 0);
+    std::vector<std::uint64_t> old(m_slots.size() * 2, 0);
+    old.swap(m_slots);
+    --m_slotShift;
     const std::size_t mask = m_slots.size() - 1;
-    for (std::uint32_t id = 0; id < m_counts.size(); ++id) {
-        const std::uint64_t hash =
-            hashKey(m_keys.data() + std::size_t{id} * m_keyLength, m_keyLength);
-        std::size_t s = hash & mask;
+    for (const std::uint64_t slot : old) {
+        if (slot == 0) continue;
+        std::size_t s = slot >> m_slotShift;
         while (m_slots[s] != 0) s = (s + 1) & mask;
-        m_slots[s] = (hash & ~std::uint64_t{0xFFFFFFFF}) | (id + 1);
+        m_slots[s] = slot;
     }
 }
 
@@ -132,6 +161,7 @@ void MemoryRun::truncate(std::uint32_t count) {
 void MemoryRun::clear() {
     m_keys.clear();
     m_counts.clear();
+    m_lastId = UINT32_MAX;
     std::fill(m_slots.begin(), m_slots.end(), 0);
     m_ids.clear();
     m_records.clear();

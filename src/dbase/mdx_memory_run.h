@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,12 +60,16 @@ private:
 
     std::size_t m_keyLength;
     /// The distinct keys one after another, by number.
-    std::vector<char> m_keys;
+    std::string m_keys;
     /// Entries with each key.
     std::vector<std::uint32_t> m_counts;
     /// Open addressing over the key numbers: the upper half of the key's hash, and its
     /// number + 1 below it; 0 for a free slot.
     std::vector<std::uint64_t> m_slots;
+    /// A hash shifted right by this many bits is the first slot it tries.
+    int m_slotShift = 64;
+    /// The key of the last entry added, UINT32_MAX before the first.
+    std::uint32_t m_lastId = UINT32_MAX;
     /// Per entry, its key's number and its record.
     std::vector<std::uint32_t> m_ids;
     std::vector<std::uint32_t> m_records;

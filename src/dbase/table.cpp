@@ -1,5 +1,6 @@
 #include "dbase/table.h"
 
+#include <atomic>
 #include <filesystem>
 #include <unordered_map>
 
@@ -61,12 +62,19 @@ std::string indexPathFor(const std::string& tablePath) {
     return preferred;
 }
 
+// Each opening of a table has a number of its own, which the plans of its rows carry.
+std::uint64_t nextOpening() {
+    static std::atomic<std::uint64_t> openings{0};
+    return ++openings;
+}
+
 }  // namespace
 
 struct Table::State {
     enum class Editing { None, Append, Edit };
 
     DbfFile file;
+    std::uint64_t opening = nextOpening();
     std::string indexPath;
     /// Opened with a writable table, or when indexes() asks; a read-only table needs none.
     MdxIndex index;
@@ -512,19 +520,58 @@ void Table::compileFilter() {
 
 // --- Changes ---
 
-void Table::append() {
+void Table::append() { startAppend(true); }
+
+char* Table::startAppend(bool blank) {
     requireWritable();
     State& s = *m_state;
     if (s.editing != State::Editing::None) {
         throw EngineError("В таблице " + m_path + " есть несохранённая строка");
     }
+    char* row = nullptr;
     try {
-        s.file.newRecord();
+        row = blank ? s.file.newRecord() : s.file.startRecord();
     } catch (const Error&) {
         afterWriteFailure();
         throw;
     }
     s.editing = State::Editing::Append;
+    return row;
+}
+
+RowPlan Table::rowPlan(std::span<const int> textFields, std::span<const int> dateFields) const {
+    requireOpen();
+    std::vector<bool> taken(m_fieldDefs.size());
+    for (const std::span<const int> fields : {textFields, dateFields}) {
+        for (const int f : fields) {
+            requireField(f);
+            if (taken[static_cast<std::size_t>(f)]) {
+                throw EngineError("Поле " +
+                                  cp1251ToUtf8(m_fieldDefs[static_cast<std::size_t>(f)].name) +
+                                  " задано для новой строки дважды");
+            }
+            taken[static_cast<std::size_t>(f)] = true;
+        }
+    }
+    return RowPlan(m_state->layouts(), m_state->file.header().recordLength, textFields, dateFields,
+                   m_state->opening);
+}
+
+bool Table::appendRow(const RowPlan& plan, std::span<const std::string_view> texts,
+                      std::span<const std::optional<Date>> dates) {
+    requireWritable();
+    if (plan.m_table != m_state->opening || texts.size() != plan.textCount() ||
+        dates.size() != plan.dateCount()) {
+        throw EngineError("Новая строка таблицы " + m_path + " составлена не по её полям");
+    }
+    char* row = startAppend(false);
+    try {
+        plan.fill(row, texts.data(), dates.data());
+    } catch (...) {
+        cancel();
+        throw;
+    }
+    return postAppend();
 }
 
 void Table::edit(std::uint32_t record) {
@@ -569,8 +616,44 @@ void Table::setDate(int field, const std::optional<Date>& date) {
 bool Table::post() {
     requireEditing();
     State& s = *m_state;
-    const State::Editing editing = s.editing;
+    if (s.editing == State::Editing::Append) return postAppend();
     const char* bytes = s.row();
+    s.editing = State::Editing::None;
+    prepareChange();
+    const std::size_t tags = s.tagFields.size();
+    const char* old = s.file.record(s.editRecord);
+    std::vector<std::string> oldKeys;
+    for (std::size_t t = 0; t < tags; ++t) {
+        oldKeys.emplace_back(s.key(t, old));
+        if (s.index.tags()[t].unique && oldKeys.back() != s.key(t, bytes) &&
+            s.index.contains(t, s.key(t, bytes))) {
+            return false;
+        }
+    }
+    const bool deletedBefore = old[0] == dbf::kDeleted;
+    for (std::size_t t = 0; t < tags; ++t) {
+        if (oldKeys[t] != s.key(t, bytes)) markIndexBehind();
+    }
+    try {
+        s.file.rewrite(s.editRecord, bytes);
+    } catch (const Error&) {
+        afterWriteFailure();
+        throw;
+    }
+    for (std::size_t t = 0; t < tags; ++t) {
+        if (oldKeys[t] != s.key(t, bytes)) {
+            s.index.replace(t, oldKeys[t], s.key(t, bytes), s.editRecord);
+            s.keysRewritten = true;
+        }
+    }
+    if (deletedBefore != (bytes[0] == dbf::kDeleted)) s.deletedCount.reset();
+    ++m_generation;
+    return true;
+}
+
+bool Table::postAppend() {
+    State& s = *m_state;
+    const char* bytes = s.file.openRecord();
     s.editing = State::Editing::None;
     // A row appended goes into the file only by commitRecord() below.
     struct Dropped {
@@ -579,49 +662,20 @@ bool Table::post() {
     } dropped{s.file};
     prepareChange();
     const std::size_t tags = s.tagFields.size();
-    if (editing == State::Editing::Append) {
-        for (std::size_t t = 0; t < tags; ++t) {
-            if (s.index.tags()[t].unique && s.index.contains(t, s.key(t, bytes))) return false;
-        }
-        markIndexBehind();
-        const std::uint32_t record = s.file.recordCount() + 1;
-        // The index takes the row first: a row the index could not take is not added.
-        try {
-            for (std::size_t t = 0; t < tags; ++t) s.index.insert(t, s.key(t, bytes), record);
-        } catch (const Error&) {
-            afterWriteFailure();
-            throw;
-        }
-        s.file.commitRecord();
-        if (s.rowsValid && passes(record, s.file.record(record))) s.rows.push(record);
-    } else {
-        const char* old = s.file.record(s.editRecord);
-        std::vector<std::string> oldKeys;
-        for (std::size_t t = 0; t < tags; ++t) {
-            oldKeys.emplace_back(s.key(t, old));
-            if (s.index.tags()[t].unique && oldKeys.back() != s.key(t, bytes) &&
-                s.index.contains(t, s.key(t, bytes))) {
-                return false;
-            }
-        }
-        const bool deletedBefore = old[0] == dbf::kDeleted;
-        for (std::size_t t = 0; t < tags; ++t) {
-            if (oldKeys[t] != s.key(t, bytes)) markIndexBehind();
-        }
-        try {
-            s.file.rewrite(s.editRecord, bytes);
-        } catch (const Error&) {
-            afterWriteFailure();
-            throw;
-        }
-        for (std::size_t t = 0; t < tags; ++t) {
-            if (oldKeys[t] != s.key(t, bytes)) {
-                s.index.replace(t, oldKeys[t], s.key(t, bytes), s.editRecord);
-                s.keysRewritten = true;
-            }
-        }
-        if (deletedBefore != (bytes[0] == dbf::kDeleted)) s.deletedCount.reset();
+    for (std::size_t t = 0; t < tags; ++t) {
+        if (s.index.tags()[t].unique && s.index.contains(t, s.key(t, bytes))) return false;
     }
+    markIndexBehind();
+    const std::uint32_t record = s.file.recordCount() + 1;
+    // The index takes the row first: a row the index could not take is not added.
+    try {
+        for (std::size_t t = 0; t < tags; ++t) s.index.insert(t, s.key(t, bytes), record);
+    } catch (const Error&) {
+        afterWriteFailure();
+        throw;
+    }
+    s.file.commitRecord();
+    if (s.rowsValid && passes(record, s.file.record(record))) s.rows.push(record);
     ++m_generation;
     return true;
 }

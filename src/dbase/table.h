@@ -10,6 +10,8 @@
 //   calls.setDate(calls.field("Date"), Date{2003, 3, 1});
 //   calls.setText(calls.field("In_Num"), "101");            // cut to the field's width
 //   calls.post();                                           // false: a unique tag refused it
+//   RowPlan plan = calls.rowPlan(textFields, dateFields);   // a long run of appends:
+//   calls.appendRow(plan, texts, dates);                    // the same row in one step
 //   calls.reopen(OpenMode::ReadOnly);                       // "back to reading"
 //
 //   calls.setFilter("(Date>='01.03.2003')and(Date<='31.03.2003')");  // EngineError if bad
@@ -44,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +54,7 @@
 #include "dbase/field_def.h"
 #include "dbase/index_def.h"
 #include "dbase/row_list.h"
+#include "dbase/row_plan.h"
 #include "platform/date_time.h"
 #include "platform/system_formats.h"
 
@@ -211,6 +215,13 @@ public:
     bool post();
     /// Drops the row being appended or edited.
     void cancel();
+    /// The plan of a run of appendRow() calls that fill `textFields` from texts and
+    /// `dateFields` from dates (no field twice); valid until the table is closed.
+    RowPlan rowPlan(std::span<const int> textFields, std::span<const int> dateFields) const;
+    /// Appends a row in one step, with the outcome of append(), setDate() of each date,
+    /// setTexts() and post(), but writing each byte once: for a long run of appends.
+    bool appendRow(const RowPlan& plan, std::span<const std::string_view> texts,
+                   std::span<const std::optional<Date>> dates);
     /// Marks a record deleted: it stays in the file but no longer shows.
     void deleteRecord(std::uint32_t record);
     /// Cuts the table back to its first `count` records, dropping those after them from the
@@ -240,6 +251,8 @@ private:
     void requireEditing() const;
     void requireRecord(std::uint32_t record) const;
     void requireField(int field) const;
+    char* startAppend(bool blank);
+    bool postAppend();
     void loadIndexTags();
     void removeLeftovers();
     bool hasIndexes(const std::vector<IndexDef>& indexes) const;

@@ -1,9 +1,11 @@
 #include "import/call_table.h"
 
 #include <filesystem>
+#include <span>
 
 #include "dbase/field_def.h"
 #include "dbase/index_def.h"
+#include "dbase/row_plan.h"
 #include "dbase/table.h"
 #include "import/companion_file.h"
 #include "import/update_journal.h"
@@ -83,14 +85,19 @@ void CallTable::mapFieldsOrClose() {
     } catch (...) {
         m_table->discard();
         m_fieldOf.clear();
+        m_rowPlan.reset();
         throw;
     }
 }
 
 void CallTable::mapFields() {
     m_fieldOf.clear();
+    m_rowPlan.reset();
     for (std::size_t c = 0; c < callColumnCount; ++c)
         m_fieldOf.push_back(m_table->field(callColumnName(static_cast<CallColumn>(c))));
+    // A row's date, then its other columns as texts, as CallRow holds them.
+    const std::span<const int> fields(m_fieldOf);
+    m_rowPlan = std::make_unique<RowPlan>(m_table->rowPlan(fields.subspan(1), fields.first(1)));
 }
 
 void CallTable::backToReading() { m_table->reopen(OpenMode::ReadOnly); }
@@ -98,12 +105,14 @@ void CallTable::backToReading() { m_table->reopen(OpenMode::ReadOnly); }
 void CallTable::close() {
     m_table->setFiltered(false);
     m_fieldOf.clear();
+    m_rowPlan.reset();
     if (m_table->isOpen()) m_table->close();
 }
 
 void CallTable::discard() {
     m_table->setFiltered(false);
     m_fieldOf.clear();
+    m_rowPlan.reset();
     m_table->discard();
 }
 
@@ -116,10 +125,8 @@ void CallTable::flushRows() {
 }
 
 void CallTable::append(const CallRow& row) {
-    m_table->append();
-    m_table->setDate(m_fieldOf[0], row.date);
-    m_table->setTexts(m_fieldOf.data() + 1, row.texts.data() + 1, callColumnCount - 1);
-    if (!m_table->post()) {
+    if (!m_rowPlan) throw EngineError("Таблица " + path() + " не открыта");
+    if (!m_table->appendRow(*m_rowPlan, std::span(row.texts).subspan(1), {&row.date, 1})) {
         throw EngineError("Таблица " + path() + " не приняла звонок с внутренним номером " +
                           cp1251ToUtf8(row.text(CallColumn::In_Num)) +
                           ": её индекс не допускает повторов");

@@ -16,6 +16,7 @@ namespace velmora {
 // never sees them.
 struct FieldDef;
 struct IndexDef;
+class RowPlan;
 class Table;
 
 /// The call table of a call database: a dBASE table with the stored call columns and the
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<Table> m_table;
     /// The table's field of each call column, in CallColumn order.
     std::vector<int> m_fieldOf;
+    /// How append() lays a call row into the open table's records.
+    std::unique_ptr<RowPlan> m_rowPlan;
 };
 
 }  // namespace velmora
