@@ -96,6 +96,11 @@ struct MdxIndex::Tag {
     std::uint64_t fileEntries = 0;
     std::uint32_t fileHighest = 0;
     std::unique_ptr<mdx::EntryRuns> appended;
+    /// While the tag collects appends in `appended`: the record after the highest it holds,
+    /// whose entry goes straight in without the checks insert() makes of a record out of
+    /// turn. 0 when the next insert must make them; every change to the tag's state but such
+    /// an append clears it.
+    std::uint32_t nextAppend = 0;
 };
 
 MdxIndex::MdxIndex(std::size_t memoryBudget) : m_memoryBudget(memoryBudget) {}
@@ -293,6 +298,7 @@ MdxTagKeys& MdxIndex::keysOf(std::size_t tag) const {
     });
     t.keys = std::move(keys);
     t.appended.reset();
+    t.nextAppend = 0;
     return *t.keys;
 }
 
@@ -316,6 +322,18 @@ bool MdxIndex::contains(std::size_t tag, std::string_view key) const {
 }
 
 bool MdxIndex::insert(std::size_t tag, std::string_view key, std::uint32_t recno) {
+    // The common case of a run of appends: the next record of a tag that collects them, its
+    // key the field's bytes (m_writable is only ever set on an open index).
+    if (m_writable && tag < m_tags.size()) {
+        Tag& t = m_tags[tag];
+        if (recno == t.nextAppend && recno != 0 &&
+            key.size() == static_cast<std::size_t>(t.stored.def.keyLength)) {
+            t.appended->add(key, recno);
+            t.nextAppend = recno + 1;
+            m_dirty = true;
+            return true;
+        }
+    }
     requireWritable();
     checkFileEntries(tag);
     Tag& t = tagAt(tag);
@@ -326,6 +344,7 @@ bool MdxIndex::insert(std::size_t tag, std::string_view key, std::uint32_t recno
                                                           m_memoryBudget / m_tags.size(), *m_spill);
         }
         t.appended->add(normalized(tag, key, m_keyBuffer), recno);
+        t.nextAppend = recno + 1;
         m_dirty = true;
         return true;
     }
@@ -353,6 +372,7 @@ std::vector<std::uint32_t> MdxIndex::build(
     m_dirty = true;
     t.keys.reset();
     t.appended.reset();
+    t.nextAppend = 0;
     t.fromFile = false;
     t.checked = true;
     std::vector<std::uint32_t> refused;
@@ -376,6 +396,7 @@ void MdxIndex::truncate(std::uint32_t recordCount) {
     for (std::size_t i = 0; i < m_tags.size(); ++i) {
         checkFileEntries(i);
         Tag& t = tagAt(i);
+        t.nextAppend = 0;
         if (!t.keys) {
             if (t.fromFile && t.fileHighest > recordCount) {
                 t.limit = std::min(t.limit, recordCount);
@@ -464,6 +485,7 @@ void MdxIndex::flush() {
         t.fileEntries = outputs[i].entries;
         t.fileHighest = highest[i];
         t.appended.reset();
+        t.nextAppend = 0;
     }
     m_spill->clear();
     m_dirty = false;

@@ -1,6 +1,7 @@
 #include "dbase/row_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dbase/field_value.h"
@@ -41,6 +42,10 @@ void blank(char* out, std::size_t n) {
         std::memset(out, ' ', n);
     } else if (n >= 8) {
         words(n, [out](std::size_t at) { store(out + at, kBlanks); });
+    } else if (n >= 4) {
+        constexpr std::uint32_t kFour = 0x20202020u;
+        std::memcpy(out, &kFour, 4);
+        std::memcpy(out + n - 4, &kFour, 4);
     } else {
         for (std::size_t i = 0; i < n; ++i) out[i] = ' ';
     }
@@ -62,6 +67,18 @@ void copy(char* out, const char* in, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
     }
 }
+
+// "00" to "99", for writing a date two digits at a time.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void putPair(char* out, int value) { std::memcpy(out, kDigitPairs.data() + 2 * value, 2); }
 
 }  // namespace
 
@@ -112,6 +129,8 @@ void RowPlan::fill(char* record, const std::string_view* texts,
                 blank(out, p.width);
                 break;
             case Kind::Character: {
+                // Blanking the whole field first costs a few stores of a width fixed per
+                // field; blanking only what the text leaves would branch on its length again.
                 const std::string_view text = texts[p.value];
                 blank(out, p.width);
                 copy(out, text.data(), std::min<std::size_t>(text.size(), p.width));
@@ -138,12 +157,18 @@ void RowPlan::fillDate(const Piece& piece, char* record, const std::optional<Dat
         std::memcpy(record + piece.offset, m_lastDateBytes, 8);
         return;
     }
-    // Checks the date, and throws as a row filled field by field would.
-    dbf::putDate(m_layout[piece.field], record, date);
-    if (date) {
-        std::memcpy(m_lastDateBytes, record + piece.offset, 8);
-        m_lastDate = date;
+    if (!date || !isValidDate(date->year, date->month, date->day)) {
+        // Blanks, or the error a row filled field by field would give.
+        dbf::putDate(m_layout[piece.field], record, date);
+        return;
     }
+    char* out = m_lastDateBytes;
+    putPair(out, date->year / 100);
+    putPair(out + 2, date->year % 100);
+    putPair(out + 4, date->month);
+    putPair(out + 6, date->day);
+    m_lastDate = date;
+    std::memcpy(record + piece.offset, out, 8);
 }
 
 }  // namespace velmora

@@ -883,20 +883,32 @@ std::optional<std::string> Table::lookup(std::string_view keyField, std::string_
 
 // --- Checks ---
 
+namespace {
+
+// The checks asked for every row appended stay small enough to be inlined; their messages are
+// made out of line.
+[[noreturn]] void notOpen(const std::string& path) {
+    throw EngineError("Таблица " + path + " не открыта");
+}
+
+[[noreturn]] void readOnly(const std::string& path) {
+    throw EngineError("Таблица " + path + " открыта только для чтения");
+}
+
+}  // namespace
+
 Date Table::today(const std::string& path) const {
     if (!m_today) throw EngineError("Таблице " + path + " не дана текущая дата");
     return m_today();
 }
 
 void Table::requireOpen() const {
-    if (!m_state) throw EngineError("Таблица " + m_path + " не открыта");
+    if (!m_state) notOpen(m_path);
 }
 
 void Table::requireWritable() const {
-    requireOpen();
-    if (!m_state->file.isWritable()) {
-        throw EngineError("Таблица " + m_path + " открыта только для чтения");
-    }
+    if (!m_state) notOpen(m_path);
+    if (!m_state->file.isWritable()) readOnly(m_path);
 }
 
 void Table::requireEditing() const {

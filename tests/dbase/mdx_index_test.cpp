@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "platform/error.h"
@@ -228,6 +229,91 @@ TEST_F(MdxIndexTest, TruncateForgetsRecordsAWriteLost) {
     EXPECT_TRUE(index.insert(0, "9", 3));
     index.close();
     EXPECT_EQ(walkFile(), (Entries{{padded("1"), 1}, {padded("2"), 2}, {padded("9"), 3}}));
+}
+
+// Appends take a shorter way while records come one after another with keys of the full
+// length; whatever else is done to the tag in between must leave every entry in place.
+TEST_F(MdxIndexTest, ARunOfAppendsInterruptedByAnyChangeKeepsEveryEntry) {
+    struct Case {
+        const char* what;
+        // Changes the open index after records 1-3 and the expected entries with it; returns
+        // the next record to append.
+        std::function<std::uint32_t(MdxIndex&, Entries&)> change;
+    };
+    const auto key = [](std::uint32_t recno) { return padded("K" + std::to_string(recno % 4)); };
+    const std::vector<Case> cases = {
+        {"nothing", [](MdxIndex&, Entries&) { return 4u; }},
+        {"cut back",
+         [](MdxIndex& index, Entries& expected) {
+             index.truncate(2);
+             expected.pop_back();
+             return 3u;
+         }},
+        {"cut back to nothing",
+         [](MdxIndex& index, Entries& expected) {
+             index.truncate(0);
+             expected.clear();
+             return 1u;
+         }},
+        {"flushed",
+         [](MdxIndex& index, Entries&) {
+             index.flush();
+             return 4u;
+         }},
+        {"looked up",
+         [&](MdxIndex& index, Entries&) {
+             EXPECT_TRUE(index.contains(0, key(2)));
+             return 4u;
+         }},
+        {"a key edited",
+         [](MdxIndex& index, Entries& expected) {
+             EXPECT_TRUE(index.replace(0, expected[0].first, "Z", 1));
+             expected[0].first = padded("Z");
+             return 4u;
+         }},
+        {"rebuilt",
+         [](MdxIndex& index, Entries& expected) {
+             index.build(0, 2,
+                         [](std::uint32_t r) -> std::string_view { return r == 1 ? "B1" : "B2"; });
+             expected = {{padded("B1"), 1}, {padded("B2"), 2}};
+             return 3u;
+         }},
+        {"a record out of turn",
+         [&](MdxIndex& index, Entries& expected) {
+             EXPECT_TRUE(index.insert(0, key(10), 10));
+             expected.emplace_back(key(10), 10);
+             return 11u;
+         }},
+        {"a short key",
+         [](MdxIndex& index, Entries& expected) {
+             EXPECT_TRUE(index.insert(0, "S", 4));
+             expected.emplace_back(padded("S"), 4);
+             return 5u;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        createCallIndex();
+        MdxIndex index;
+        index.open(m_path, true, kRecords);
+        Entries expected;
+        for (std::uint32_t r = 1; r <= 3; ++r) {
+            EXPECT_TRUE(index.insert(0, key(r), r));
+            expected.emplace_back(key(r), r);
+        }
+        const std::uint32_t next = c.change(index, expected);
+        if (next > 1) {
+            EXPECT_THROW(index.insert(0, key(next - 1), next - 1), EngineError)
+                << "the last record has its entry";
+        }
+        for (std::uint32_t r = next; r < next + 3; ++r) {
+            EXPECT_TRUE(index.insert(0, key(r), r));
+            expected.emplace_back(key(r), r);
+        }
+        EXPECT_EQ(index.walk(0), keyOrder(expected));
+        index.close();
+        EXPECT_EQ(walkFile(), keyOrder(expected));
+    }
 }
 
 // A safe point: what was flushed is on disk, whole, while the writer goes on.
