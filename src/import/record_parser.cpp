@@ -1,7 +1,6 @@
 #include "import/record_parser.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "platform/codepage.h"
@@ -18,6 +17,13 @@ std::string_view slice(std::string_view text, std::int64_t start, std::int64_t l
     const std::int64_t begin = std::clamp<std::int64_t>(start, 0, size);
     const std::int64_t end = std::clamp<std::int64_t>(start + length, begin, size);
     return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+// Whether two short runs of bytes are the same: a loop over a few bytes costs less than a call.
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // The column a plain text item fills; none for the kinds that are read or worked through.
@@ -158,12 +164,12 @@ bool RecordParser::parseItem(const Item& item, std::string_view text, char& time
 // Reads a date item's text into the row.
 void RecordParser::readItemDate(std::string_view text) {
     if (text.size() == m_lastDateSize &&
-        std::memcmp(text.data(), m_lastDateText.data(), text.size()) == 0) {
+        sameBytes(text.data(), m_lastDateText.data(), text.size())) {
         m_row.date = m_lastDate;
         return;
     }
     const bool kept = text.size() <= m_lastDateText.size();
-    if (kept) std::memcpy(m_lastDateText.data(), text.data(), text.size());
+    if (kept) std::copy(text.begin(), text.end(), m_lastDateText.begin());
     m_lastDateSize = kept ? text.size() : m_lastDateText.size() + 1;
     // Stored from the registers it comes back in: read back from memory at once, it would
     // stall the processor.
@@ -233,11 +239,15 @@ std::optional<std::string_view> RecordParser::valueOf(const Param& param,
     switch (source.paramKind()) {
         case ParamKind::Fixed: {
             if (param.offset && *param.offset >= 0) {
-                // Only whether the marker comes first at its offset counts: no need to look
-                // past it.
+                // Only whether the marker is at its offset and not before counts: no need to
+                // look past it.
                 const auto at = static_cast<std::size_t>(*param.offset);
-                if (first(text.substr(0, std::min(text.size(), at + marker.size()))) != at)
+                if (marker.empty() || text.size() < at + marker.size() ||
+                    !sameBytes(text.data() + at, marker.data(), marker.size()) ||
+                    (at > 0 &&
+                     first(text.substr(0, at + marker.size() - 1)) != std::string_view::npos)) {
                     return std::nullopt;
+                }
                 return std::string_view(source.valueText);
             }
             const std::size_t found = first(text);
