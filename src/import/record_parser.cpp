@@ -81,7 +81,9 @@ RecordParser::RecordParser(const Template& tpl, const SystemFormats& formats, in
       m_durationMinutesFirst(formatPattern(tpl.durationFormat) == "NN:SS") {
     m_items.reserve(tpl.items.size());
     for (const TemplateItem& item : tpl.items) {
-        m_items.push_back({item.offset, item.length, item.kind(), item.isMandatory()});
+        const auto column = textColumnOf(item.kind());
+        m_items.push_back({item.offset, item.length, item.kind(), item.isMandatory(),
+                           static_cast<std::int8_t>(column ? static_cast<int>(*column) : -1)});
         m_itemsReach = item.offset < 0 || item.length < 0
                            ? std::numeric_limits<std::int64_t>::max()
                            : std::max<std::int64_t>(m_itemsReach, item.offset + item.length);
@@ -96,24 +98,38 @@ RecordParser::RecordParser(const Template& tpl, const SystemFormats& formats, in
     }
 }
 
+// Fills the columns of every item in turn, each taking its text from `textOf`; false when the
+// record is to be dropped.
+template <typename TextOf>
+bool RecordParser::parseItems(char& timeSeparator, TextOf textOf) {
+    for (const Item& item : m_items) {
+        const std::string_view text = textOf(item);
+        if (item.column >= 0)
+            m_row.texts[static_cast<std::size_t>(item.column)] = text;
+        else if (!parseItem(item, text, timeSeparator))
+            return false;
+    }
+    return true;
+}
+
 void RecordParser::parse(std::string_view record, char& timeSeparator, CallRowSink& sink) {
     m_row.texts.fill({});
     m_row.date.reset();
     m_dateSource = DateSource::None;
     m_dateText = {};
 
-    if (static_cast<std::int64_t>(record.size()) >= m_itemsReach) {
-        // The usual record, long enough for all items: nothing to clamp.
-        for (const Item& item : m_items) {
-            const std::string_view text(record.data() + item.offset,
-                                        static_cast<std::size_t>(item.length));
-            if (!parseItem(item, text, timeSeparator)) return;
-        }
-    } else {
-        for (const Item& item : m_items) {
-            if (!parseItem(item, slice(record, item.offset, item.length), timeSeparator)) return;
-        }
-    }
+    const bool parsed =
+        static_cast<std::int64_t>(record.size()) >= m_itemsReach
+            // The usual record, long enough for all items: nothing to clamp.
+            ? parseItems(timeSeparator,
+                         [record](const Item& item) {
+                             return std::string_view(record.data() + item.offset,
+                                                     static_cast<std::size_t>(item.length));
+                         })
+            : parseItems(timeSeparator, [record](const Item& item) {
+                  return slice(record, item.offset, item.length);
+              });
+    if (!parsed) return;
 
     if (m_dateSource == DateSource::Param) {
         // The parameter replaces any date an earlier item read; an empty value leaves none.
@@ -127,7 +143,8 @@ void RecordParser::parse(std::string_view record, char& timeSeparator, CallRowSi
     sink.append(m_row);
 }
 
-// Fills the columns of one item; false when the record is to be dropped.
+// Fills the columns of one item that is read or worked through; false when the record is to
+// be dropped.
 bool RecordParser::parseItem(const Item& item, std::string_view text, char& timeSeparator) {
     switch (item.kind) {
         case ItemKind::Date: {
@@ -156,7 +173,6 @@ bool RecordParser::parseItem(const Item& item, std::string_view text, char& time
             applyParameters(text);
             return true;
         default:
-            if (const auto column = textColumnOf(item.kind)) setText(*column, text);
             return true;
     }
 }

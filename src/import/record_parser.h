@@ -38,6 +38,9 @@ private:
         std::int64_t length;
         ItemKind kind;
         bool mandatory;
+        /// The column a plain text item fills, -1 for the kinds that are read or worked
+        /// through.
+        std::int8_t column;
     };
 
     // A parameter with its numbers read ahead. A number that is not one stays empty and is
@@ -53,6 +56,8 @@ private:
     // Where the `Date` column's value came from; a later item or parameter replaces it.
     enum class DateSource { None, Item, Param };
 
+    template <typename TextOf>
+    bool parseItems(char& timeSeparator, TextOf textOf);
     bool parseItem(const Item& item, std::string_view text, char& timeSeparator);
     void readItemDate(std::string_view text);
     std::string_view timeText(std::string_view read, const Time& time, char timeSeparator,

@@ -288,7 +288,9 @@ TEST(RecordParser, RepeatedDateTextsGiveTheirOwnDates) {
             char timeSeparator = ':';
             parser.parse(step.record, timeSeparator, sink);
             ASSERT_EQ(sink.rows().size(), step.date ? 1u : 0u);
-            if (step.date) EXPECT_EQ(sink.rows()[0].date, *step.date);
+            if (step.date) {
+                EXPECT_EQ(sink.rows()[0].date, *step.date);
+            }
         }
     }
 }
