@@ -57,12 +57,13 @@ void RowBatch::append(const CallRow& row) {
     // after its narrow writes, which stalls the processor.
     Row& r = m_rows.emplace_back(m_recordStart, row);
     for (std::string_view& text : r.row.texts) {
-        if (text.empty())
+        if (text.empty()) {
             text = {};
-        else if (liesIn(text, m_record))
+        } else if (liesIn(text, m_record)) {
             text = {m_recordCopy.data() + (text.data() - m_record.data()), text.size()};
-        else
+        } else {
             text = copy(text);
+        }
     }
 }
 
