@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import/record_parser.h"
+#include "import/row_batch.h"
 
 namespace {
 
@@ -83,6 +84,34 @@ void BM_ParseRecord(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ParseRecord);
+
+// As an import's parsing thread does it: each row copied into a batch, handed on when full.
+void BM_ParseIntoBatch(benchmark::State& state) {
+    const Template tpl = exchangeTemplate();
+    const std::vector<std::string> records = exchangeRecords();
+    RecordParser parser(tpl, SystemFormats{}, 2026);
+    RowBatch batch;
+    char timeSeparator = ':';
+    std::size_t next = 0;
+    std::int64_t offset = 0;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const std::string& record = records[next];
+        batch.setRecord(record, offset);
+        parser.parse(record, timeSeparator, batch);
+        offset += static_cast<std::int64_t>(record.size()) + 2;
+        next = (next + 1) % records.size();
+        if (batch.full()) {
+            rows += batch.size();
+            batch.clear();
+        }
+    }
+    rows += batch.size();
+    if (rows != static_cast<std::size_t>(state.iterations()))
+        state.SkipWithError("records were dropped: the sample does not match the template");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ParseIntoBatch);
 
 }  // namespace
 

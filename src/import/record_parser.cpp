@@ -1,6 +1,7 @@
 #include "import/record_parser.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/codepage.h"
 #include "platform/error.h"
@@ -16,6 +17,13 @@ std::string_view slice(std::string_view text, std::int64_t start, std::int64_t l
     const std::int64_t begin = std::clamp<std::int64_t>(start, 0, size);
     const std::int64_t end = std::clamp<std::int64_t>(start + length, begin, size);
     return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+// Whether two short runs of bytes are the same: a loop over a few bytes costs less than a call.
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // The column a plain text item fills; none for the kinds that are read or worked through.
@@ -72,8 +80,14 @@ RecordParser::RecordParser(const Template& tpl, const SystemFormats& formats, in
       m_durationSeparator(formatSeparator(tpl.durationFormat)),
       m_durationMinutesFirst(formatPattern(tpl.durationFormat) == "NN:SS") {
     m_items.reserve(tpl.items.size());
-    for (const TemplateItem& item : tpl.items)
-        m_items.push_back({item.offset, item.length, item.kind(), item.isMandatory()});
+    for (const TemplateItem& item : tpl.items) {
+        const auto column = textColumnOf(item.kind());
+        m_items.push_back({item.offset, item.length, item.kind(), item.isMandatory(),
+                           static_cast<std::int8_t>(column ? static_cast<int>(*column) : -1)});
+        m_itemsReach = item.offset < 0 || item.length < 0
+                           ? std::numeric_limits<std::int64_t>::max()
+                           : std::max<std::int64_t>(m_itemsReach, item.offset + item.length);
+    }
     m_params.reserve(tpl.numbParams.size());
     for (const Numb_Param& param : tpl.numbParams) {
         std::optional<std::size_t> column;
@@ -84,15 +98,38 @@ RecordParser::RecordParser(const Template& tpl, const SystemFormats& formats, in
     }
 }
 
+// Fills the columns of every item in turn, each taking its text from `textOf`; false when the
+// record is to be dropped.
+template <typename TextOf>
+bool RecordParser::parseItems(char& timeSeparator, TextOf textOf) {
+    for (const Item& item : m_items) {
+        const std::string_view text = textOf(item);
+        if (item.column >= 0)
+            m_row.texts[static_cast<std::size_t>(item.column)] = text;
+        else if (!parseItem(item, text, timeSeparator))
+            return false;
+    }
+    return true;
+}
+
 void RecordParser::parse(std::string_view record, char& timeSeparator, CallRowSink& sink) {
     m_row.texts.fill({});
     m_row.date.reset();
     m_dateSource = DateSource::None;
     m_dateText = {};
 
-    for (const Item& item : m_items) {
-        if (!parseItem(item, slice(record, item.offset, item.length), timeSeparator)) return;
-    }
+    const bool parsed =
+        static_cast<std::int64_t>(record.size()) >= m_itemsReach
+            // The usual record, long enough for all items: nothing to clamp.
+            ? parseItems(timeSeparator,
+                         [record](const Item& item) {
+                             return std::string_view(record.data() + item.offset,
+                                                     static_cast<std::size_t>(item.length));
+                         })
+            : parseItems(timeSeparator, [record](const Item& item) {
+                  return slice(record, item.offset, item.length);
+              });
+    if (!parsed) return;
 
     if (m_dateSource == DateSource::Param) {
         // The parameter replaces any date an earlier item read; an empty value leaves none.
@@ -106,14 +143,14 @@ void RecordParser::parse(std::string_view record, char& timeSeparator, CallRowSi
     sink.append(m_row);
 }
 
-// Fills the columns of one item; false when the record is to be dropped.
+// Fills the columns of one item that is read or worked through; false when the record is to
+// be dropped.
 bool RecordParser::parseItem(const Item& item, std::string_view text, char& timeSeparator) {
     switch (item.kind) {
         case ItemKind::Date: {
-            const auto date = readDate(text, m_dateSeparator, m_dateOrder, m_currentYear);
-            if (!date && item.mandatory) return false;
-            m_row.date = date;
-            m_dateSource = date ? DateSource::Item : DateSource::None;
+            readItemDate(text);
+            if (!m_row.date && item.mandatory) return false;
+            m_dateSource = m_row.date ? DateSource::Item : DateSource::None;
             return true;
         }
         case ItemKind::Time: {
@@ -127,8 +164,7 @@ bool RecordParser::parseItem(const Item& item, std::string_view text, char& time
                 setText(CallColumn::Time, {});
                 return true;
             }
-            m_timeWriter.write(*time, timeSeparator, m_timeText);
-            setText(CallColumn::Time, m_timeText);
+            setText(CallColumn::Time, timeText(text, *time, timeSeparator, m_timeText));
             return true;
         }
         case ItemKind::Duration:
@@ -137,9 +173,34 @@ bool RecordParser::parseItem(const Item& item, std::string_view text, char& time
             applyParameters(text);
             return true;
         default:
-            if (const auto column = textColumnOf(item.kind)) setText(*column, text);
             return true;
     }
+}
+
+// Reads a date item's text into the row.
+void RecordParser::readItemDate(std::string_view text) {
+    if (text.size() == m_lastDateSize &&
+        sameBytes(text.data(), m_lastDateText.data(), text.size())) {
+        m_row.date = m_lastDate;
+        return;
+    }
+    const bool kept = text.size() <= m_lastDateText.size();
+    if (kept) std::copy(text.begin(), text.end(), m_lastDateText.begin());
+    m_lastDateSize = kept ? text.size() : m_lastDateText.size() + 1;
+    // Stored from the registers it comes back in: read back from memory at once, it would
+    // stall the processor.
+    const std::optional<Date> date = readDate(text, m_dateSeparator, m_dateOrder, m_currentYear);
+    m_row.date = date;
+    m_lastDate = date;
+}
+
+// The text of a time as the table takes it: mostly the text read is written that way already.
+std::string_view RecordParser::timeText(std::string_view read, const Time& time, char timeSeparator,
+                                        std::string& buffer) const {
+    const std::string_view within = m_timeWriter.writtenWithin(read, time, timeSeparator);
+    if (!within.empty()) return within;
+    m_timeWriter.write(time, timeSeparator, buffer);
+    return buffer;
 }
 
 bool RecordParser::readDuration(const Item& item, std::string_view text, char& timeSeparator) {
@@ -161,8 +222,7 @@ bool RecordParser::readDuration(const Item& item, std::string_view text, char& t
     const auto time =
         m_durationSeparator ? readTime(duration, timeSeparator, m_formats) : std::nullopt;
     if (time) {
-        m_timeWriter.write(*time, timeSeparator, m_durationText);
-        setText(CallColumn::Dlit, m_durationText);
+        setText(CallColumn::Dlit, timeText(duration, *time, timeSeparator, m_durationText));
         return true;
     }
     if (item.mandatory) return false;
@@ -189,14 +249,31 @@ std::optional<std::string_view> RecordParser::valueOf(const Param& param,
                                                       std::string_view text) const {
     const Numb_Param& source = *param.source;
     const std::string_view marker = source.markerText;
-    const std::size_t found = marker.empty() ? std::string_view::npos : text.find(marker);
+    const auto first = [marker](std::string_view within) {
+        return marker.empty() ? std::string_view::npos : within.find(marker);
+    };
     switch (source.paramKind()) {
-        case ParamKind::Fixed:
+        case ParamKind::Fixed: {
+            if (param.offset && *param.offset >= 0) {
+                // Only whether the marker is at its offset and not before counts: no need to
+                // look past it.
+                const auto at = static_cast<std::size_t>(*param.offset);
+                if (marker.empty() || text.size() < at + marker.size() ||
+                    !sameBytes(text.data() + at, marker.data(), marker.size()) ||
+                    (at > 0 &&
+                     first(text.substr(0, at + marker.size() - 1)) != std::string_view::npos)) {
+                    return std::nullopt;
+                }
+                return std::string_view(source.valueText);
+            }
+            const std::size_t found = first(text);
             if (found == std::string_view::npos) return std::nullopt;
             if (static_cast<std::int64_t>(found) != numberOf(param.offset, source.offsetText))
                 return std::nullopt;
             return std::string_view(source.valueText);
+        }
         case ParamKind::Variable: {
+            const std::size_t found = first(text);
             if (found == std::string_view::npos) return std::nullopt;
             const std::int64_t start = static_cast<std::int64_t>(found + marker.size()) +
                                        numberOf(param.offset, source.offsetText);
@@ -204,6 +281,7 @@ std::optional<std::string_view> RecordParser::valueOf(const Param& param,
         }
         case ParamKind::Telephone: {
             std::int64_t start = 0;
+            const std::size_t found = first(text);
             if (marker.empty()) {
                 start = numberOf(param.offset, source.offsetText);
             } else if (found == std::string_view::npos) {

@@ -38,6 +38,9 @@ private:
         std::int64_t length;
         ItemKind kind;
         bool mandatory;
+        /// The column a plain text item fills, -1 for the kinds that are read or worked
+        /// through.
+        std::int8_t column;
     };
 
     // A parameter with its numbers read ahead. A number that is not one stays empty and is
@@ -53,13 +56,21 @@ private:
     // Where the `Date` column's value came from; a later item or parameter replaces it.
     enum class DateSource { None, Item, Param };
 
+    template <typename TextOf>
+    bool parseItems(char& timeSeparator, TextOf textOf);
     bool parseItem(const Item& item, std::string_view text, char& timeSeparator);
+    void readItemDate(std::string_view text);
+    std::string_view timeText(std::string_view read, const Time& time, char timeSeparator,
+                              std::string& buffer) const;
     bool readDuration(const Item& item, std::string_view text, char& timeSeparator);
     void applyParameters(std::string_view text);
     std::optional<std::string_view> valueOf(const Param& param, std::string_view text) const;
     void setText(CallColumn column, std::string_view text);
 
     std::vector<Item> m_items;
+    /// The record length from which no item reaches past the record's end (none when an item
+    /// begins before the record): every item's text is then its plain slice.
+    std::int64_t m_itemsReach = 0;
     std::vector<Param> m_params;
     SystemFormats m_formats;
     TimeWriter m_timeWriter;
@@ -73,6 +84,10 @@ private:
     CallRow m_row;
     DateSource m_dateSource = DateSource::None;
     std::string_view m_dateText;
+    // The last date item's text and what it read: consecutive calls mostly share a date.
+    std::array<char, 16> m_lastDateText{};
+    std::size_t m_lastDateSize = m_lastDateText.size() + 1;  // none yet
+    std::optional<Date> m_lastDate;
     std::string m_timeText;
     std::string m_duration;
     std::string m_durationText;

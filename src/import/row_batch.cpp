@@ -53,7 +53,9 @@ std::string_view RowBatch::copy(std::string_view text) {
 void RowBatch::append(const CallRow& row) {
     // Most texts are pieces of the record: one copy of it serves them all.
     if (m_recordCopy.data() == nullptr) m_recordCopy = copy(m_record);
-    Row& r = m_rows.emplace_back(Row{m_recordStart, row});
+    // Made in place: a row built aside and copied in would be read back in wide loads right
+    // after its narrow writes, which stalls the processor.
+    Row& r = m_rows.emplace_back(m_recordStart, row);
     for (std::string_view& text : r.row.texts) {
         if (text.empty()) {
             text = {};

@@ -72,6 +72,7 @@ public:
 
 private:
     struct Row {
+        Row(std::int64_t start, const CallRow& parsed) : recordStart(start), row(parsed) {}
         std::int64_t recordStart;
         CallRow row;
     };

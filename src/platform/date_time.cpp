@@ -91,6 +91,23 @@ int scanMarker(Scanner& s, const SystemFormats& f) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Sets a result field by field, never through a copy of the whole: a copy is loaded in one
+// wide read right after the narrow writes that made it, and the processor stalls on that.
+void setFields(std::optional<Time>& out, const Time& t) {
+    Time& to = out.emplace();
+    to.hour = t.hour;
+    to.minute = t.minute;
+    to.second = t.second;
+    to.msec = t.msec;
+}
+
+void setFields(std::optional<Date>& out, const Date& d) {
+    Date& to = out.emplace();
+    to.year = d.year;
+    to.month = d.month;
+    to.day = d.day;
+}
+
 int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 
 bool onlyBlanks(std::string_view text) {
@@ -122,7 +139,7 @@ bool readPlainTime(std::string_view text, char timeSeparator, const SystemFormat
     }
     if (!onlyBlanks(text.substr(end))) return false;
     if (t.hour < 24 && t.minute < 60 && t.second < 60)
-        time = t;
+        setFields(time, t);
     else
         time.reset();
     return true;
@@ -255,21 +272,18 @@ bool readPlainDate(std::string_view text, std::optional<char> separator, DateOrd
                           order == DateOrder::YearMonthDay ? 4 : static_cast<int>(lastDigits),
                           order, currentYear);
     if (isValidDate(d.year, d.month, d.day))
-        date = d;
+        setFields(date, d);
     else
         date.reset();
     return true;
 }
 
-}  // namespace
-
-std::optional<Date> readDate(std::string_view text, std::optional<char> separator, DateOrder order,
-                             int currentYear) {
-    if (std::optional<Date> plain; readPlainDate(text, separator, order, currentYear, plain))
-        return plain;
+// As readDate, for any text the quick way does not take.
+void readScannedDate(std::string_view text, std::optional<char> separator, DateOrder order,
+                     int currentYear, std::optional<Date>& date) {
     Scanner s(text);
     int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l3 = 0, l2 = 0;
-    if (!s.number(n1, l1) || !s.character(separator) || !s.number(n2, l2)) return std::nullopt;
+    if (!s.number(n1, l1) || !s.character(separator) || !s.number(n2, l2)) return;
     Date d;
     const std::size_t afterTwo = s.position();
     if (s.character(separator) && s.number(n3, l3)) {
@@ -287,8 +301,40 @@ std::optional<Date> readDate(std::string_view text, std::optional<char> separato
     }
     s.character(separator);
     s.skipBlanks();
-    if (!s.atEnd() || !isValidDate(d.year, d.month, d.day)) return std::nullopt;
-    return d;
+    if (s.atEnd() && isValidDate(d.year, d.month, d.day)) setFields(date, d);
+}
+
+// As readTime, for any text the quick way does not take.
+void readScannedTime(std::string_view text, char timeSeparator, const SystemFormats& formats,
+                     std::optional<Time>& time) {
+    Scanner s(text);
+    int baseHour = scanMarker(s, formats);
+    Time t;
+    if (!s.number(t.hour) || !s.character(timeSeparator) || !s.number(t.minute)) return;
+    if (s.character(timeSeparator)) {
+        if (!s.number(t.second)) return;
+        if (s.character(formats.decimalSeparator) && !s.number(t.msec)) return;
+    }
+    if (baseHour < 0) baseHour = scanMarker(s, formats);
+    if (baseHour >= 0) {
+        if (t.hour == 0 || t.hour > 12) return;
+        if (t.hour == 12) t.hour = 0;
+        t.hour += baseHour;
+    }
+    s.skipBlanks();
+    if (!s.atEnd() || t.hour >= 24 || t.minute >= 60 || t.second >= 60 || t.msec >= 1000) return;
+    setFields(time, t);
+}
+
+}  // namespace
+
+std::optional<Date> readDate(std::string_view text, std::optional<char> separator, DateOrder order,
+                             int currentYear) {
+    // One result, made where the caller takes it.
+    std::optional<Date> date;
+    if (readPlainDate(text, separator, order, currentYear, date)) return date;
+    readScannedDate(text, separator, order, currentYear, date);
+    return date;
 }
 
 std::optional<Date> readShortDate(std::string_view text, const SystemFormats& formats,
@@ -320,26 +366,11 @@ std::string writeShortDate(const Date& date, const SystemFormats& formats) {
 
 std::optional<Time> readTime(std::string_view text, char timeSeparator,
                              const SystemFormats& formats) {
-    if (std::optional<Time> plain; readPlainTime(text, timeSeparator, formats, plain)) return plain;
-    Scanner s(text);
-    int baseHour = scanMarker(s, formats);
-    Time t;
-    if (!s.number(t.hour) || !s.character(timeSeparator) || !s.number(t.minute))
-        return std::nullopt;
-    if (s.character(timeSeparator)) {
-        if (!s.number(t.second)) return std::nullopt;
-        if (s.character(formats.decimalSeparator) && !s.number(t.msec)) return std::nullopt;
-    }
-    if (baseHour < 0) baseHour = scanMarker(s, formats);
-    if (baseHour >= 0) {
-        if (t.hour == 0 || t.hour > 12) return std::nullopt;
-        if (t.hour == 12) t.hour = 0;
-        t.hour += baseHour;
-    }
-    s.skipBlanks();
-    if (!s.atEnd() || t.hour >= 24 || t.minute >= 60 || t.second >= 60 || t.msec >= 1000)
-        return std::nullopt;
-    return t;
+    // One result, made where the caller takes it.
+    std::optional<Time> time;
+    if (!readPlainTime(text, timeSeparator, formats, time))
+        readScannedTime(text, timeSeparator, formats, time);
+    return time;
 }
 
 std::string writeTime(const Time& time, char timeSeparator, const SystemFormats& formats) {
@@ -429,6 +460,24 @@ void TimeWriter::write(const Time& time, char timeSeparator, std::string& out) c
     const auto size = static_cast<std::size_t>(end - buffer);
     if (out.size() != size) out.resize(size);  // mostly as long as the text written last
     std::memcpy(out.data(), buffer, size);
+}
+
+std::string_view TimeWriter::writtenWithin(std::string_view text, const Time& time,
+                                           char timeSeparator) const {
+    const char* p = text.data();
+    // Only a clock format writes nothing but the three numbers and the separators, and only
+    // "hh:mm:ss" with these very numbers holds the text it writes.
+    if (m_clockHourDigits == 0 || text.size() < 8 || p[2] != timeSeparator ||
+        p[5] != timeSeparator) {
+        return {};
+    }
+    if (!isDigit(p[0]) || !isDigit(p[1]) || !isDigit(p[3]) || !isDigit(p[4]) || !isDigit(p[6]) ||
+        !isDigit(p[7]) || twoDigits(p) != time.hour || twoDigits(p + 3) != time.minute ||
+        twoDigits(p + 6) != time.second) {
+        return {};
+    }
+    const std::size_t skip = m_clockHourDigits == 1 && time.hour < 10 ? 1 : 0;
+    return text.substr(skip, 8 - skip);
 }
 
 int weekday(const Date& date) {

@@ -67,6 +67,10 @@ public:
     /// Writes `time` as writeTime() does into `out`, replacing what it held (its memory is
     /// kept, so a text written again and again costs no allocation).
     void write(const Time& time, char timeSeparator, std::string& out) const;
+    /// The part of `text` that is what write() makes of `time`, when `text` begins with it
+    /// already ("09:05:03" holds "9:05:03" for "H:mm:ss"); empty when it does not.
+    std::string_view writtenWithin(std::string_view text, const Time& time,
+                                   char timeSeparator) const;
 
 private:
     enum class Part : char { Text, Separator, Hours, Minutes, Seconds };

@@ -128,6 +128,9 @@ TEST(RecordParser, EdgeCases) {
         {"fixed parameter elsewhere", fixedI, "2I345", Expected{}},
         {"fixed parameter first found elsewhere",
          dialled({param(ParamKind::Fixed, CallColumn::Dir, "4", "I", "IN")}), "2I34I", Expected{}},
+        {"fixed parameter at a later offset, the marker overlapping itself",
+         dialled({param(ParamKind::Fixed, CallColumn::Dir, "2", "IN", "IN")}), "xIIN 5",
+         Expected{std::nullopt, {{CallColumn::Dir, "IN"}}}},
         {"fixed parameter with an empty marker",
          dialled({param(ParamKind::Fixed, CallColumn::Dir, "0", "", "IN")}), "I 2345", Expected{}},
         {"variable parameter",
@@ -245,6 +248,50 @@ TEST(RecordParser, BuffersAreReusedWithoutMixingRecords) {
         EXPECT_EQ(sink.rows()[i].text(CallColumn::Time), expected[i][0]);
         EXPECT_EQ(sink.rows()[i].text(CallColumn::Dlit), expected[i][1]);
         EXPECT_EQ(sink.rows()[i].text(CallColumn::Phone_Num), expected[i][2]);
+    }
+}
+
+// Consecutive calls mostly share a date text: each record still gets the date of its own text,
+// and a text that failed fails again.
+TEST(RecordParser, RepeatedDateTextsGiveTheirOwnDates) {
+    const Template mandatory{.items = {item(0, 8, ItemKind::Date, 1), item(9, 2, ItemKind::In_Num)},
+                             .dateFormat = "/DD/MM/YY"};
+    const Template wide{.items = {item(0, 20, ItemKind::Date), item(21, 2, ItemKind::In_Num)},
+                        .dateFormat = "/DD/MM/YY"};
+    struct Step {
+        std::string record;
+        std::optional<std::optional<Date>> date;  // none: the record is dropped
+    };
+    const std::string blanks(12, ' ');
+    const std::vector<std::pair<const Template*, std::vector<Step>>> runs = {
+        {&mandatory,
+         {{"15/03/03 1", Date{2003, 3, 15}},
+          {"15/03/03 2", Date{2003, 3, 15}},
+          {"16/03/03 3", Date{2003, 3, 16}},
+          {"31/02/03 4", std::nullopt},
+          {"31/02/03 5", std::nullopt},
+          {"16/03/03 6", Date{2003, 3, 16}},
+          {"16/03/0", Date{2000, 3, 16}},
+          {"16/03/03", Date{2003, 3, 16}}}},
+        // Texts too long to be remembered.
+        {&wide,
+         {{"15/03/03" + blanks + " 1", Date{2003, 3, 15}},
+          {"15/03/04" + blanks + " 2", Date{2004, 3, 15}},
+          {"15/03/04" + blanks + " 3", Date{2004, 3, 15}},
+          {"xx/03/04" + blanks + " 4", std::optional<Date>{}}}},
+    };
+    for (const auto& [tpl, steps] : runs) {
+        RecordParser parser(*tpl, SystemFormats{}, kCurrentYear);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.record);
+            CallRowCollector sink;
+            char timeSeparator = ':';
+            parser.parse(step.record, timeSeparator, sink);
+            ASSERT_EQ(sink.rows().size(), step.date ? 1u : 0u);
+            if (step.date) {
+                EXPECT_EQ(sink.rows()[0].date, *step.date);
+            }
+        }
     }
 }
 

@@ -116,5 +116,41 @@ TEST(TimeWriting, LongTimeFormatWithApplicationSeparator) {
     }
 }
 
+// A text already holding what would be written is used as it is; anything else must be
+// written, or a call would show a time it did not have.
+TEST(TimeWriting, WrittenWithinTheTextReadOnlyWhenItIsExactlyThat) {
+    struct Case {
+        const char* name;
+        std::string format;
+        std::string text;
+        Time time;
+        std::string expected;  // empty: it must be written
+    };
+    const Case cases[] = {
+        {"leading zero of the hours dropped", "H:mm:ss", "09:05:03", {9, 5, 3, 0}, "9:05:03"},
+        {"two-digit hours", "H:mm:ss", "13:05:03  ", {13, 5, 3, 0}, "13:05:03"},
+        {"zero-padded hours", "HH:mm:ss", "09:05:03", {9, 5, 3, 0}, "09:05:03"},
+        {"milliseconds are not written", "H:mm:ss", "09:05:03,500", {9, 5, 3, 500}, "9:05:03"},
+        {"no seconds in the text", "H:mm:ss", "09:05   ", {9, 5, 0, 0}, ""},
+        {"another separator", "H:mm:ss", "09.05.03", {9, 5, 3, 0}, ""},
+        {"a time other than the text", "H:mm:ss", "09:05:03", {21, 5, 3, 0}, ""},
+        {"hours without a leading zero", "H:mm:ss", " 9:05:03", {9, 5, 3, 0}, ""},
+        {"not a clock format", "H:mm", "09:05:03", {9, 5, 3, 0}, ""},
+        {"text around the numbers", "H ч mm мин ss", "09:05:03", {9, 5, 3, 0}, ""},
+        {"too short", "H:mm:ss", "09:05:0", {9, 5, 0, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimeWriter writer(utf8ToCp1251(c.format));
+        const std::string_view within = writer.writtenWithin(c.text, c.time, ':');
+        EXPECT_EQ(within, c.expected);
+        if (!within.empty()) {
+            std::string written;
+            writer.write(c.time, ':', written);
+            EXPECT_EQ(within, written);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora
