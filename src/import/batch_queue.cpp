@@ -11,11 +11,14 @@ BatchQueue::BatchQueue(std::size_t batches) {
 }
 
 RowBatch* BatchQueue::takeEmpty() {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_stopped || !m_empty.empty(); });
-    if (m_stopped) return nullptr;
-    RowBatch* batch = m_empty.back();
-    m_empty.pop_back();
+    RowBatch* batch = nullptr;
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stopped || !m_empty.empty(); });
+        if (m_stopped) return nullptr;
+        batch = m_empty.back();
+        m_empty.pop_back();
+    }
     batch->clear();
     return batch;
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "import/batch_queue.h"
+#include "import/log_blocks.h"
 
 namespace velmora {
 namespace {
@@ -82,7 +83,7 @@ struct ParseJob {
 struct Stopped {};
 
 template <typename HandOver>
-void parseLog(ParseJob job, RowBatch* batch, HandOver handOver) {
+void parseLog(ParseJob job, LogBlocks& blocks, RowBatch* batch, HandOver handOver) {
     std::int64_t recordStart = job.startOffset;
     ParseEnd end;
     try {
@@ -96,8 +97,14 @@ void parseLog(ParseJob job, RowBatch* batch, HandOver handOver) {
                 batch->timeSeparator = job.timeSeparator;
                 batch = handOver(batch);
                 if (!batch) throw Stopped{};
+                batch->hold(blocks.current());
             },
-            [&](int percent) { batch->addProgress(percent, recordStart); }, job.maxRecordLength);
+            [&](int percent) { batch->addProgress(percent, recordStart); }, job.maxRecordLength,
+            [&](std::size_t capacity, std::string_view carry) {
+                char* block = blocks.next(capacity, carry);
+                batch->hold(blocks.current());
+                return block;
+            });
     } catch (const Stopped&) {
         return;
     } catch (...) {
@@ -180,12 +187,13 @@ private:
 // Parses on a thread of its own while this one appends, the batches between them in a
 // queue. False, with nothing done, when no thread can be had.
 bool importOnTwoThreads(const ParseJob& job, BatchAppender& appender) {
+    LogBlocks blocks;  // outlives the batches that hold them
     BatchQueue queue(kBatchesInFlight);
     RowBatch* first = queue.takeEmpty();
     std::thread parser;
     try {
-        parser = std::thread([&queue, job, first] {
-            parseLog(job, first, [&queue](RowBatch* full) {
+        parser = std::thread([&queue, &blocks, job, first] {
+            parseLog(job, blocks, first, [&queue](RowBatch* full) {
                 queue.pushFull(full);
                 return queue.takeEmpty();
             });
@@ -213,8 +221,9 @@ ImportEnd importLog(const File& log, std::int64_t size, std::int64_t startOffset
     const ParseJob job{log, size, startOffset, parser, timeSeparator, hooks.maxRecordLength};
     if (!importOnTwoThreads(job, appender)) {
         // The same steps one after another: each batch is appended as soon as it is full.
+        LogBlocks blocks;
         RowBatch batch;
-        parseLog(job, &batch, [&appender](RowBatch* full) {
+        parseLog(job, blocks, &batch, [&appender](RowBatch* full) {
             const bool more = appender.take(*full);
             full->clear();
             return more ? full : nullptr;

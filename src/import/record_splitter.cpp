@@ -28,12 +28,15 @@ std::string captionForReadFailure(Pending pending) {
 
 SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t startOffset,
                           const std::function<void(std::string_view)>& onRecord,
-                          const std::function<void(int)>& onProgress, std::size_t maxRecordLength) {
+                          const std::function<void(int)>& onProgress, std::size_t maxRecordLength,
+                          const BufferSupply& supply) {
     SplitOutcome out;
     out.nextOffset = startOffset;
     // buffer holds the bytes from the start of the current record (bufStart in the file) on;
-    // its bytes past `filled` are never read, so they are never cleared either.
-    std::unique_ptr<char[]> buffer;
+    // its bytes past `filled` are never read, so they are never cleared either. It is the
+    // splitter's own (`own`) unless the caller supplies it.
+    std::unique_ptr<char[]> own;
+    char* buffer = nullptr;
     std::size_t capacity = 0;
     std::size_t filled = 0;
     std::int64_t bufStart = startOffset;
@@ -45,21 +48,26 @@ SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t start
     while (readPos < size) {
         // Drop the records already handed over, then append the next block.
         const auto consumed = static_cast<std::size_t>(out.nextOffset - bufStart);
-        if (consumed > 0) {
-            std::memmove(buffer.get(), buffer.get() + consumed, filled - consumed);
-            filled -= consumed;
-            scan -= consumed;
-            bufStart = out.nextOffset;
-        }
+        const std::size_t carry = filled - consumed;
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::int64_t>(kBlock, size - readPos));
-        if (filled + want > capacity) {
-            capacity = std::max(filled + want, 2 * capacity);
-            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
-            if (filled > 0) std::memcpy(bigger.get(), buffer.get(), filled);
-            buffer = std::move(bigger);
+        if (supply) {
+            buffer = supply(carry + want, carry > 0 ? std::string_view(buffer + consumed, carry)
+                                                    : std::string_view());
+        } else {
+            if (consumed > 0) std::memmove(buffer, buffer + consumed, carry);
+            if (carry + want > capacity) {
+                capacity = std::max(carry + want, 2 * capacity);
+                auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+                if (carry > 0) std::memcpy(bigger.get(), buffer, carry);
+                own = std::move(bigger);
+                buffer = own.get();
+            }
         }
-        const std::size_t got = log.readAt(buffer.get() + filled, want, readPos);
+        filled = carry;
+        scan -= consumed;
+        bufStart = out.nextOffset;
+        const std::size_t got = log.readAt(buffer + filled, want, readPos);
         if (log.error() != 0) {
             out.formatErrorCaption = captionForReadFailure(pending);
             return out;
@@ -68,7 +76,7 @@ SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t start
         filled += got;
         readPos += static_cast<std::int64_t>(got);
 
-        const char* data = buffer.get();
+        const char* data = buffer;
         while (scan < filled) {
             if (pending == Pending::None) {
                 // The first CR or LF on: the LF is found first, then a CR before it.

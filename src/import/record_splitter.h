@@ -37,9 +37,17 @@ inline constexpr std::size_t kMaxRecordLength = 1 << 20;
 /// changes. A record longer than `maxRecordLength` ends the splitting at its start as a read
 /// error ("Ошибка2"), with at most that much of it held in memory. An exception from
 /// `onRecord` ends the splitting and passes on.
+///
+/// By default the records handed to `onRecord` are valid only during the call. A caller that
+/// keeps them longer gives `supply`, which the splitter asks before each read for the memory
+/// to read into: at least `capacity` bytes that begin with a copy of `carry` (the unfinished
+/// record of the buffer before). Records then lie in the last buffer supplied, and a buffer
+/// the splitter has moved on from is never touched again.
+using BufferSupply = std::function<char*(std::size_t capacity, std::string_view carry)>;
 SplitOutcome splitRecords(const File& log, std::int64_t size, std::int64_t startOffset,
                           const std::function<void(std::string_view)>& onRecord,
                           const std::function<void(int)>& onProgress,
-                          std::size_t maxRecordLength = kMaxRecordLength);
+                          std::size_t maxRecordLength = kMaxRecordLength,
+                          const BufferSupply& supply = {});
 
 }  // namespace velmora

@@ -27,7 +27,7 @@ void RowBatch::clear() {
     m_used = 0;
     m_textBytes = 0;
     m_progress.clear();
-    m_recordCopy = {};
+    m_blocks.clear();
     end.reset();
 }
 
@@ -51,17 +51,13 @@ std::string_view RowBatch::copy(std::string_view text) {
 }
 
 void RowBatch::append(const CallRow& row) {
-    // Most texts are pieces of the record: one copy of it serves them all.
-    if (m_recordCopy.data() == nullptr) m_recordCopy = copy(m_record);
     // Made in place: a row built aside and copied in would be read back in wide loads right
     // after its narrow writes, which stalls the processor.
     Row& r = m_rows.emplace_back(m_recordStart, row);
     for (std::string_view& text : r.row.texts) {
         if (text.empty()) {
             text = {};
-        } else if (liesIn(text, m_record)) {
-            text = {m_recordCopy.data() + (text.data() - m_record.data()), text.size()};
-        } else {
+        } else if (!liesIn(text, m_record)) {
             text = copy(text);
         }
     }

@@ -22,9 +22,10 @@ struct ParseEnd {
     std::int64_t errorRecordStart = 0;
 };
 
-/// Parsed call rows with copies of their texts, as the thread that parses a log hands them
-/// to the one that appends them: each row with where its record begins, and the progress
-/// reached before it.
+/// Parsed call rows, as the thread that parses a log hands them to the one that appends them:
+/// each row with where its record begins, and the progress reached before it. Texts that are
+/// pieces of the record point into the block of the log it was read into, which the batch
+/// holds; the others are copied.
 class RowBatch final : public CallRowSink {
 public:
     /// Rows, and bytes of their texts, a batch takes before it is handed on.
@@ -36,14 +37,18 @@ public:
 
     /// Empties the batch, keeping its memory.
     void clear();
+    /// Keeps `block` alive until the batch is cleared: rows appended from now on may point
+    /// into it.
+    void hold(const std::shared_ptr<const char>& block) {
+        if (block && (m_blocks.empty() || m_blocks.back() != block)) m_blocks.push_back(block);
+    }
     /// The record the rows appended from now on come from, and where it begins in the log;
-    /// `record` stays valid until the next call.
+    /// `record` lies in the block held last.
     void setRecord(std::string_view record, std::int64_t offset) {
         m_record = record;
         m_recordStart = offset;
-        m_recordCopy = {};
     }
-    /// Copies the row: the record once, and the texts that do not lie in it.
+    /// Takes the row, copying the texts that do not lie in its record.
     void append(const CallRow& row) override;
     /// Progress in percent, reached before the next row, as the log was split up to the
     /// record beginning at `recordStart`.
@@ -90,8 +95,8 @@ private:
     std::size_t m_used = 0;   ///< its bytes taken
     std::size_t m_textBytes = 0;
     std::vector<Progress> m_progress;
+    std::vector<std::shared_ptr<const char>> m_blocks;
     std::string_view m_record;
-    std::string_view m_recordCopy;
     std::int64_t m_recordStart = 0;
 };
 

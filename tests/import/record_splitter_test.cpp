@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,6 +124,41 @@ TEST(RecordSplitting, LineEndsAcrossBlocksAgreeWithTheRulesByteByByte) {
         EXPECT_EQ(s.outcome.nextOffset, expected.outcome.nextOffset);
         EXPECT_EQ(s.records.size(), expected.records.size());
         EXPECT_TRUE(s.records == expected.records);
+    }
+}
+
+// With buffers supplied by the caller, the records handed out stay valid after the splitter
+// reads on, and are those of the splitter's own buffer: records across block ends, a record
+// longer than a block, a fault at a block's end.
+TEST(RecordSplitting, RecordsInSuppliedBuffersStayValid) {
+    constexpr std::size_t kBlock = 1 << 20;
+    std::mt19937 random(7);
+    std::string multi;
+    while (multi.size() < 2 * kBlock + 500) {
+        multi.append(random() % 100, static_cast<char>('a' + random() % 26));
+        multi += "\r\n";
+    }
+    std::string faulty = multi;
+    faulty.replace(kBlock - 1, 2, "\rx");
+    const std::string longRecord = "a\r\n" + std::string(kBlock + 17, 'x') + "\r\nyz\r\n";
+    for (const std::string& log : {multi, faulty, longRecord}) {
+        SCOPED_TRACE(log.size());
+        test::TempDir dir;
+        const File file = File::openForReading(dir.write("a.log", log));
+        std::vector<std::unique_ptr<char[]>> buffers;
+        std::vector<std::string_view> kept;
+        const SplitOutcome outcome = splitRecords(
+            file, static_cast<std::int64_t>(log.size()), 0,
+            [&](std::string_view r) { kept.push_back(r); }, [](int) {}, 2 * kBlock,
+            [&](std::size_t capacity, std::string_view carry) {
+                buffers.push_back(std::make_unique<char[]>(capacity));
+                std::copy(carry.begin(), carry.end(), buffers.back().get());
+                return buffers.back().get();
+            });
+        const Split expected = split(log, 0, 2 * kBlock);
+        EXPECT_EQ(outcome.formatErrorCaption, expected.outcome.formatErrorCaption);
+        EXPECT_EQ(outcome.nextOffset, expected.outcome.nextOffset);
+        EXPECT_TRUE(Records(kept.begin(), kept.end()) == expected.records);
     }
 }
 
