@@ -201,14 +201,21 @@ bool importOnTwoThreads(const ParseJob& job, BatchAppender& appender) {
     } catch (const std::system_error&) {
         return false;
     }
+    // However this side ends, the parsing side is stopped and waited for.
+    struct Joiner {
+        BatchQueue& queue;
+        std::thread& thread;
+        ~Joiner() {
+            queue.stop();
+            thread.join();
+        }
+    } joiner{queue, parser};
     for (;;) {
         RowBatch* batch = queue.takeFull();
         const bool more = appender.take(*batch);
         queue.giveBack(batch);
         if (!more) break;
     }
-    queue.stop();
-    parser.join();
     return true;
 }
 
