@@ -67,49 +67,55 @@ std::vector<std::string> exchangeRecords() {
     return records;
 }
 
-void BM_ParseRecord(benchmark::State& state) {
-    const Template tpl = exchangeTemplate();
-    const std::vector<std::string> records = exchangeRecords();
-    RecordParser parser(tpl, SystemFormats{}, 2026);
-    CountingSink sink;
-    char timeSeparator = ':';
-    std::size_t next = 0;
-    for (auto _ : state) {
-        parser.parse(records[next], timeSeparator, sink);
-        next = (next + 1) % records.size();
-    }
-    benchmark::DoNotOptimize(sink.bytes());
-    if (sink.rows() != static_cast<std::size_t>(state.iterations()))
-        state.SkipWithError("records were dropped: the sample does not match the template");
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_ParseRecord);
-
-// As an import's parsing thread does it: each row copied into a batch, handed on when full.
-void BM_ParseIntoBatch(benchmark::State& state) {
-    const Template tpl = exchangeTemplate();
-    const std::vector<std::string> records = exchangeRecords();
-    RecordParser parser(tpl, SystemFormats{}, 2026);
-    RowBatch batch;
+// The typical records through one parser, in turn, as an import feeds them.
+struct ParseRun {
+    Template tpl = exchangeTemplate();
+    std::vector<std::string> records = exchangeRecords();
+    RecordParser parser{tpl, SystemFormats{}, 2026};
     char timeSeparator = ':';
     std::size_t next = 0;
     std::int64_t offset = 0;
-    std::size_t rows = 0;
-    for (auto _ : state) {
+
+    // Parses the next record into `sink`; returns it.
+    const std::string& parseNext(CallRowSink& sink) {
         const std::string& record = records[next];
-        batch.setRecord(record, offset);
-        parser.parse(record, timeSeparator, batch);
+        parser.parse(record, timeSeparator, sink);
         offset += static_cast<std::int64_t>(record.size()) + 2;
         next = (next + 1) % records.size();
+        return record;
+    }
+};
+
+void finish(benchmark::State& state, std::size_t rows) {
+    if (rows != static_cast<std::size_t>(state.iterations()))
+        state.SkipWithError("records were dropped: the sample does not match the template");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ParseRecord(benchmark::State& state) {
+    ParseRun run;
+    CountingSink sink;
+    for (auto _ : state) run.parseNext(sink);
+    benchmark::DoNotOptimize(sink.bytes());
+    finish(state, sink.rows());
+}
+BENCHMARK(BM_ParseRecord);
+
+// As an import's parsing thread does it: each row taken into a batch (the texts that are not
+// pieces of the record copied), the batch handed on when full.
+void BM_ParseIntoBatch(benchmark::State& state) {
+    ParseRun run;
+    RowBatch batch;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        batch.setRecord(run.records[run.next], run.offset);
+        run.parseNext(batch);
         if (batch.full()) {
             rows += batch.size();
             batch.clear();
         }
     }
-    rows += batch.size();
-    if (rows != static_cast<std::size_t>(state.iterations()))
-        state.SkipWithError("records were dropped: the sample does not match the template");
-    state.SetItemsProcessed(state.iterations());
+    finish(state, rows + batch.size());
 }
 BENCHMARK(BM_ParseIntoBatch);
 

@@ -28,7 +28,7 @@ struct ParseEnd {
 /// holds; the others are copied.
 class RowBatch final : public CallRowSink {
 public:
-    /// Rows, and bytes of their texts, a batch takes before it is handed on.
+    /// Rows, and bytes of the texts it copied, a batch takes before it is handed on.
     static constexpr std::size_t kCapacity = 4096;
     static constexpr std::size_t kTextCapacity = 1 << 20;
 
